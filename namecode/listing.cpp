@@ -1,0 +1,193 @@
+#include "listing.h"
+
+#include "soundex.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view header = "         NAME                     SOUNDEX CODE\n";
+constexpr std::string_view closing = "                   END OF OUTPUT\n";
+constexpr std::size_t indent = 9;                 // spaces before a name
+constexpr std::size_t field = 25;                 // columns a name is padded to
+constexpr std::string_view blanks = "                                  "; // indent + field
+
+constexpr std::size_t block = 128 * 1024;
+// Room past a block for the word-wide loads and stores of the short-name path.
+constexpr std::size_t slack = 64;
+
+alignas(4096) char inbuf[block + slack];
+alignas(4096) char outbuf[block + slack];
+
+struct output {
+    const sink &out;
+    std::size_t len; // bytes waiting in outbuf
+    int err;         // the errno of the first failed write, or 0
+};
+
+void flush(output &o)
+{
+    std::size_t done = 0;
+    while (done < o.len && o.err == 0) {
+        long n = o.out(outbuf + done, o.len - done);
+        if (n <= 0)
+            o.err = n < 0 ? static_cast<int>(-n) : EIO; // a sink that takes nothing
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    o.len = 0;
+}
+
+void put(output &o, std::string_view s)
+{
+    while (!s.empty()) {
+        if (o.len == block)
+            flush(o);
+        std::size_t n = std::min(s.size(), block - o.len);
+        std::memcpy(outbuf + o.len, s.data(), n);
+        o.len += n;
+        s.remove_prefix(n);
+    }
+}
+
+// Room for n more bytes, n at most slack.
+char *reserve(output &o, std::size_t n)
+{
+    if (o.len + n > block)
+        flush(o);
+    return outbuf + o.len;
+}
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+const char *skip_space(const char *p, const char *end)
+{
+    while (p < end && is_space(*p))
+        p++;
+    return p;
+}
+
+// The first whitespace byte in [p, end), or end. May read up to 7 bytes past
+// end. Whitespace bytes are all below 0x21, so a word is tested for such bytes
+// at once and only a flagged byte is looked at on its own.
+const char *find_space(const char *p, const char *end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    while (p < end) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        // The lowest flagged byte is exactly the lowest byte below 0x21;
+        // higher flags may be false.
+        std::uint64_t low = (w - ones * 0x21) & ~w & highs;
+        if (low == 0) {
+            p += sizeof w;
+            continue;
+        }
+        p += static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+        if (p >= end || is_space(*p))
+            break;
+        p++;
+    }
+    return std::min(p, end);
+}
+
+// A name that ends inside the block and fits the field: one fixed-size line.
+void short_line(output &o, const char *name, std::size_t len)
+{
+    char *d = reserve(o, indent + field + 5);
+    std::memcpy(d, blanks.data(), blanks.size());
+    std::memcpy(d + indent, name, len);
+    coder c = start_code(name[0]);
+    feed_code(c, {name + 1, len - 1});
+    code k = finish_code(c);
+    std::memcpy(d + indent + field, k.data(), k.size());
+    d[indent + field + k.size()] = '\n';
+    o.len += indent + field + k.size() + 1;
+}
+
+// A name of any length, written as its pieces arrive.
+struct long_name {
+    coder c;
+    std::size_t len;
+};
+
+long_name begin_line(output &o, char first)
+{
+    put(o, blanks.substr(0, indent));
+    return {start_code(first), 0};
+}
+
+void line_piece(output &o, long_name &n, std::string_view piece)
+{
+    put(o, piece);
+    feed_code(n.c, n.len == 0 ? piece.substr(1) : piece);
+    n.len += piece.size();
+}
+
+void end_line(output &o, const long_name &n)
+{
+    if (n.len < field)
+        put(o, blanks.substr(0, field - n.len));
+    code k = finish_code(n.c);
+    put(o, {k.data(), k.size()});
+    put(o, "\n");
+}
+
+} // namespace
+
+outcome list_names(const source &in, const sink &out)
+{
+    output o{out, 0, 0};
+    put(o, header);
+    long_name pending{};
+    bool open = false; // a name runs on past the end of the block
+    while (o.err == 0) {
+        long n = in(inbuf, block);
+        if (n < 0) {
+            flush(o);
+            return {o.err ? side::output : side::input, o.err ? o.err : static_cast<int>(-n)};
+        }
+        if (n == 0)
+            break;
+        const char *p = inbuf, *end = inbuf + n;
+        if (open) {
+            const char *q = find_space(p, end);
+            line_piece(o, pending, {p, static_cast<std::size_t>(q - p)});
+            if (q == end)
+                continue;
+            end_line(o, pending);
+            open = false;
+            p = q;
+        }
+        while (o.err == 0) {
+            p = skip_space(p, end);
+            if (p == end)
+                break;
+            const char *q = find_space(p, end);
+            auto len = static_cast<std::size_t>(q - p);
+            if (q == end) {
+                pending = begin_line(o, *p);
+                line_piece(o, pending, {p, len});
+                open = true;
+                break;
+            }
+            if (len <= field) {
+                short_line(o, p, len);
+            } else {
+                long_name whole = begin_line(o, *p);
+                line_piece(o, whole, {p, len});
+                end_line(o, whole);
+            }
+            p = q;
+        }
+    }
+    if (open)
+        end_line(o, pending);
+    put(o, closing);
+    flush(o);
+    return {o.err ? side::output : side::none, o.err};
+}

@@ -1,0 +1,22 @@
+// The name listing: a header, one line per name with its code, a closing line.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Reads up to n bytes into p: the count read, 0 at end of input, or -errno.
+using source = std::function<long(char *p, std::size_t n)>;
+// Writes up to n bytes from p: the count written, or -errno.
+using sink = std::function<long(const char *p, std::size_t n)>;
+
+enum class side { none, input, output };
+
+struct outcome {
+    side failed; // where the run failed, if it did
+    int err;     // the errno of that failure
+};
+
+// Lists every name read from in on out. A read failure ends the listing
+// without its closing line; a write failure ends the run at once. The letter
+// code table must have been filled.
+outcome list_names(const source &in, const sink &out);

@@ -1,0 +1,153 @@
+#include "listing.h"
+#include "soundex.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::string header = "         NAME                     SOUNDEX CODE\n";
+const std::string closing = "                   END OF OUTPUT\n";
+
+bool space(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
+
+// The listing built the simplest way: split into tokens, pad, code.
+std::string reference(std::string_view input)
+{
+    std::string r = header;
+    for (std::size_t i = 0; i < input.size();) {
+        if (space(input[i])) {
+            i++;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < input.size() && !space(input[j]))
+            j++;
+        std::string_view name = input.substr(i, j - i);
+        code k = encode_name(name);
+        r += std::string(9, ' ');
+        r += name;
+        r += std::string(name.size() < 25 ? 25 - name.size() : 0, ' ');
+        r.append(k.begin(), k.end());
+        r += '\n';
+        i = j;
+    }
+    return r + closing;
+}
+
+// Runs the listing on input handed over at most chunk bytes a read.
+std::string listed(std::string_view input, std::size_t chunk, outcome *result = nullptr)
+{
+    std::string out;
+    std::size_t at = 0;
+    outcome r = list_names(
+        [&](char *p, std::size_t n) {
+            n = std::min({n, chunk, input.size() - at});
+            std::copy_n(input.data() + at, n, p);
+            at += n;
+            return static_cast<long>(n);
+        },
+        [&](const char *p, std::size_t n) {
+            out.append(p, n);
+            return static_cast<long>(n);
+        });
+    if (result)
+        *result = r;
+    return out;
+}
+
+class Listing : public ::testing::Test {
+  protected:
+    void SetUp() override { gen(); }
+};
+
+TEST_F(Listing, AnyChunkingGivesTheReferenceListing)
+{
+    std::mt19937 rng(11);
+    const std::string alphabet = "ABCDEHLMRSTW aeiou\n\t\r\v\f\x01\x80\xff";
+    for (int i = 0; i < 300; i++) {
+        std::string input(rng() % 400, ' ');
+        for (char &ch : input)
+            ch = alphabet[rng() % alphabet.size()];
+        if (i % 10 == 0) // now and then a long name
+            input.insert(rng() % (input.size() + 1), std::string(20 + rng() % 60, 'Q'));
+        std::string want = reference(input);
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20})
+            ASSERT_EQ(listed(input, chunk), want) << "chunk " << chunk << " input " << input;
+    }
+}
+
+TEST_F(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
+{
+    std::string name = "Y" + std::string(300 * 1024, 'A') + "BDLX";
+    std::string input = "ROBERT " + name + " TYMCZAK";
+    std::string want = header + "         ROBERT                   R163\n" + "         " + name +
+                       "Y134\n" + "         TYMCZAK                  T522\n" + closing;
+    EXPECT_EQ(listed(input, 1 << 20), want);
+    EXPECT_EQ(listed(input, 4093), want);
+}
+
+TEST_F(Listing, WriteFailureEndsTheRunAndSaysWhy)
+{
+    std::string input(1 << 20, 'A');
+    for (std::size_t i = 0; i < input.size(); i += 4)
+        input[i] = '\n';
+    std::size_t reads = 0;
+    outcome r = list_names(
+        [&](char *p, std::size_t n) {
+            reads++;
+            n = std::min(n, input.size());
+            std::copy_n(input.data(), n, p);
+            return static_cast<long>(n);
+        },
+        [](const char *, std::size_t) { return -long{ENOSPC}; });
+    EXPECT_EQ(r.failed, side::output);
+    EXPECT_EQ(r.err, ENOSPC);
+    EXPECT_LE(reads, 2u) << "a run whose output is lost stops reading";
+}
+
+TEST_F(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
+{
+    bool first = true;
+    std::string out;
+    outcome r = list_names(
+        [&](char *p, std::size_t) {
+            if (!first)
+                return -long{EISDIR};
+            first = false;
+            std::copy_n("LEE BOB ", 8, p);
+            return 8L;
+        },
+        [&](const char *p, std::size_t n) {
+            out.append(p, n);
+            return static_cast<long>(n);
+        });
+    EXPECT_EQ(r.failed, side::input);
+    EXPECT_EQ(r.err, EISDIR);
+    EXPECT_EQ(out, header + "         LEE                      L000\n"
+                            "         BOB                      B100\n");
+}
+
+TEST_F(Listing, PartialWritesAreCompleted)
+{
+    std::string out;
+    std::string input = "ROBERT TYMCZAK GUTIERREZ ";
+    std::size_t at = 0;
+    list_names(
+        [&](char *p, std::size_t n) {
+            n = std::min(n, input.size() - at);
+            std::copy_n(input.data() + at, n, p);
+            at += n;
+            return static_cast<long>(n);
+        },
+        [&](const char *p, std::size_t) {
+            out += *p;
+            return 1L;
+        });
+    EXPECT_EQ(out, reference(input));
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "soundex.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+std::string text(const code &k) { return {k.begin(), k.end()}; }
+
+// The code the listing computes: the coder fed the name in pieces of the given size.
+std::string coded_in_pieces(std::string_view name, std::size_t piece)
+{
+    coder c = start_code(name[0]);
+    for (std::string_view rest = name.substr(1); !rest.empty(); rest.remove_prefix(std::min(piece, rest.size())))
+        feed_code(c, rest.substr(0, piece));
+    return text(finish_code(c));
+}
+
+class Soundex : public ::testing::Test {
+  protected:
+    void SetUp() override { gen(); }
+};
+
+struct named_code {
+    const char *name;
+    const char *code;
+};
+
+const named_code cases[] = {
+    {"A", "A000"},        {"AEIOU", "A000"},      {"ROBERT", "R163"},   {"RUPERT", "R163"},
+    {"RUBIN", "R150"},    {"TYMCZAK", "T522"},    {"PFISTER", "P236"},  {"HONEYMAN", "H555"},
+    {"JACKSON", "J250"},  {"WASHINGTON", "W252"}, {"GUTIERREZ", "G362"}, {"ASHCRAFT", "A226"},
+    {"PAF", "P100"},      {"PF", "P000"},         {"BCDLMR", "B234"},   {"1ABC", "1120"},
+    {"lloyd", "l000"},    {"bB", "b100"},         {"BB", "B000"},       {"SCHMIDT", "S530"},
+    {"BHB", "B100"},      {"BWB", "B100"},        {"BYB", "B100"},      {"Lee", "L000"},
+    {"Bob", "B000"},      {"B\x80" "B", "B100"},  {"\xff" "BCD", "\xff" "123"},
+    {"B1B", "B100"},      {"BbB", "B100"},        {"CSGK", "C000"},     {"TD-T", "T300"},
+};
+
+TEST_F(Soundex, CodesTheTableOfNames)
+{
+    for (const auto &c : cases) {
+        EXPECT_EQ(text(encode_name(c.name)), c.code) << c.name;
+        for (std::size_t piece : {1u, 2u, 3u, 64u})
+            EXPECT_EQ(coded_in_pieces(c.name, piece), c.code) << c.name << " in pieces of " << piece;
+    }
+}
+
+TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)
+{
+    const std::string coded = "BFPVCGJKQSXZDTLMNR";
+    for (int b = 0; b < 1024; b++) {
+        bool consonant = b < 256 && coded.find(static_cast<char>(b)) != std::string::npos;
+        EXPECT_EQ(str[b] != 0, consonant) << "byte " << b;
+    }
+    gen();
+    EXPECT_EQ(str['M'], '5') << "a second gen changes nothing";
+}
+
+TEST_F(Soundex, CoderAgreesWithTheReferenceOnRandomNames)
+{
+    std::mt19937 rng(7);
+    const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -\x80\xff";
+    for (int i = 0; i < 20000; i++) {
+        std::string name(1 + rng() % 20, ' ');
+        for (char &ch : name)
+            ch = alphabet[rng() % alphabet.size()];
+        std::string want = text(encode_name(name));
+        EXPECT_EQ(coded_in_pieces(name, name.size()), want) << name;
+        EXPECT_EQ(coded_in_pieces(name, 1 + rng() % 5), want) << name;
+    }
+}
+
+} // namespace

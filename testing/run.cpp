@@ -1,0 +1,118 @@
+#include "run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+temp_file::temp_file(std::string_view contents)
+{
+    char name[] = "/tmp/filters-test-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
+    path = name;
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0)
+            throw std::runtime_error("cannot write " + path);
+        done += static_cast<std::size_t>(n);
+    }
+    close(fd);
+}
+
+temp_file::~temp_file() { unlink(path.c_str()); }
+
+static std::string slurp(const std::string &path)
+{
+    std::string r;
+    int fd = open(path.c_str(), O_RDONLY);
+    char buf[65536];
+    for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+        r.append(buf, static_cast<std::size_t>(n));
+    if (fd >= 0)
+        close(fd);
+    return r;
+}
+
+run_result run(const std::string &program, std::string_view input, const run_options &opt)
+{
+    temp_file in(input), out(""), err("");
+    const std::string &in_path = opt.stdin_path.empty() ? in.path : opt.stdin_path;
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int i = open(in_path.c_str(), O_RDONLY);
+        int e = open(err.path.c_str(), O_WRONLY);
+        if (i < 0 || e < 0 || dup2(i, 0) < 0 || dup2(e, 2) < 0)
+            _exit(126);
+        if (opt.out == stdout_to::closed) {
+            close(1);
+        } else {
+            const char *to = opt.out == stdout_to::full ? "/dev/full" : out.path.c_str();
+            int o = open(to, O_WRONLY);
+            if (o < 0 || dup2(o, 1) < 0)
+                _exit(126);
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return {slurp(out.path), slurp(err.path), code};
+}
+
+static std::string escaped(std::string_view s)
+{
+    std::string r;
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            r += "\\n";
+        } else if (c >= 0x20 && c < 0x7f && c != '\\') {
+            r += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            r += hex;
+        }
+    }
+    return r;
+}
+
+static std::string hex(std::string_view s)
+{
+    std::string r;
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        char h[4];
+        std::snprintf(h, sizeof h, "%02x ", c);
+        r += h;
+    }
+    return r;
+}
+
+::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual)
+{
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        at++;
+    std::size_t from = at < 48 ? 0 : at - 48;
+    auto around = [&](std::string_view s) { return s.substr(std::min(from, s.size()), 96); };
+    std::ostringstream m;
+    m << "outputs differ at byte " << at << " (expected " << expected.size() << " bytes, got "
+      << actual.size() << ")\n"
+      << "  from byte " << from << ":\n"
+      << "  expected: \"" << escaped(around(expected)) << "\"\n"
+      << "  actual:   \"" << escaped(around(actual)) << "\"\n"
+      << "  expected hex: " << hex(expected.substr(std::min(at, expected.size()), 16)) << "\n"
+      << "  actual hex:   " << hex(actual.substr(std::min(at, actual.size()), 16));
+    return ::testing::AssertionFailure() << m.str();
+}

@@ -1,0 +1,35 @@
+// Runs a built program as a child process, for the end-to-end tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+enum class stdout_to { capture, full, closed };
+
+struct run_options {
+    std::string stdin_path; // read this file instead of the given input
+    stdout_to out = stdout_to::capture;
+};
+
+struct run_result {
+    std::string out;
+    std::string err;
+    int status; // the exit status, or 128 + the signal that ended it
+};
+
+run_result run(const std::string &program, std::string_view input, const run_options &opt = {});
+
+// A temporary file holding the given bytes, removed when it goes out of scope.
+struct temp_file {
+    explicit temp_file(std::string_view contents);
+    ~temp_file();
+    temp_file(const temp_file &) = delete;
+    temp_file &operator=(const temp_file &) = delete;
+    std::string path;
+};
+
+// Compares byte strings; on a mismatch, says where they part and shows both
+// sides around that point, escaped and in hex.
+::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
