@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::string_view header = "         NAME                     SOUNDEX CODE\n";
@@ -54,7 +58,7 @@ void put(output &o, std::string_view s)
     }
 }
 
-// Room for n more bytes, n at most slack.
+// Room for n more bytes, n at most a block.
 char *reserve(output &o, std::size_t n)
 {
     if (o.len + n > block)
@@ -108,6 +112,40 @@ void short_line(output &o, const char *name, std::size_t len)
     d[indent + field + k.size()] = '\n';
     o.len += indent + field + k.size() + 1;
 }
+
+#ifdef __SSE2__
+// The fast path for the many short names: a 16-byte window is tested for
+// whitespace at once, and a name that ends inside it is written as one
+// fixed-size line with the name blended over the blanks.
+
+// Whitespace bits of the 16 bytes at p.
+unsigned window_spaces(const char *p)
+{
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i from_tab = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
+    __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
+    __m128i spaces = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, spaces)));
+}
+
+// A name of len bytes, below 16, at p, with 16 readable bytes there.
+void window_line(output &o, const char *p, std::size_t len)
+{
+    char *d = reserve(o, indent + field + 8);
+    __m128i spaces = _mm_set1_epi8(' ');
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), spaces);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + indent + field - 16), spaces);
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i in = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                _mm_set1_epi8(static_cast<char>(len)));
+    __m128i name = _mm_or_si128(_mm_and_si128(in, v), _mm_andnot_si128(in, spaces));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + indent), name);
+    code k = encode_window(p, len);
+    char tail[8] = {k[0], k[1], k[2], k[3], '\n'};
+    std::memcpy(d + indent + field, tail, sizeof tail);
+    o.len += indent + field + k.size() + 1;
+}
+#endif
 
 // A name of any length, written as its pieces arrive.
 struct long_name {
@@ -167,6 +205,14 @@ outcome list_names(const source &in, const sink &out)
             p = skip_space(p, end);
             if (p == end)
                 break;
+#ifdef __SSE2__
+            auto first = static_cast<std::size_t>(__builtin_ctz(window_spaces(p) | 1u << 16));
+            if (first < 16 && first < static_cast<std::size_t>(end - p)) {
+                window_line(o, p, first);
+                p += first;
+                continue;
+            }
+#endif
             const char *q = find_space(p, end);
             auto len = static_cast<std::size_t>(q - p);
             if (q == end) {

@@ -1,5 +1,7 @@
 #include "soundex.h"
 
+#include <cstdint>
+
 unsigned char str[1024];
 
 void gen()
@@ -26,6 +28,52 @@ code encode_name(std::string_view name)
                 result[len++] = static_cast<char>(c);
             prev = c;
         }
+    }
+    return result;
+}
+
+// A byte after the first yields a digit exactly when it has a code and the byte
+// before it has another one (a byte without a code resets the previous code,
+// which then differs from every code). So the digits are the entries at the
+// first three such positions. The entries are held eight to a word and
+// compared a word at a time.
+namespace {
+
+constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7f, highs = 0x8080808080808080;
+
+// The high bit of each byte of x that is not 0; every byte of x is below 0x80.
+std::uint64_t nonzero(std::uint64_t x) { return (x + lows) & highs; }
+
+// The high bits of the bytes of x, gathered into the eight bits of the result.
+unsigned gather(std::uint64_t x)
+{
+    return static_cast<unsigned>(((x & highs) * 0x0002040810204081) >> 56);
+}
+
+std::uint64_t entries(const char *p)
+{
+    std::uint64_t w = 0;
+    for (unsigned i = 0; i < 8; i++)
+        w |= std::uint64_t{str[static_cast<unsigned char>(p[i])]} << (8 * i);
+    return w;
+}
+
+} // namespace
+
+code encode_window(const char *window, std::size_t len)
+{
+    std::uint64_t lo = entries(window), hi = entries(window + 8);
+    std::uint64_t keep_lo = nonzero(lo) & nonzero(lo ^ (lo << 8));
+    std::uint64_t keep_hi = nonzero(hi) & nonzero(hi ^ ((hi << 8) | (lo >> 56)));
+    constexpr unsigned none = 1u << 16; // a position past the window, coded '0'
+    unsigned keep = (gather(keep_lo) | gather(keep_hi) << 8) & ((1u << len) - 1) & ~1u;
+    keep |= none;
+    code result{window[0]};
+    for (std::size_t k = 1; k < result.size(); k++) {
+        auto at = static_cast<unsigned>(__builtin_ctz(keep));
+        std::uint64_t word = at < 8 ? lo : hi;
+        result[k] = at < 16 ? static_cast<char>(word >> (8 * (at & 7))) : '0';
+        keep = (keep & (keep - 1)) | none;
     }
     return result;
 }

@@ -18,6 +18,11 @@ using code = std::array<char, 4>;
 // byte at a time; the coder below gives the same code and is what the listing uses.
 code encode_name(std::string_view name);
 
+// The code of a name of 1 to 16 bytes, read from a window of 16 readable bytes
+// that starts with the name: the same code as encode_name, with no branch on
+// the name's bytes.
+code encode_window(const char *window, std::size_t len);
+
 // A name's code built from pieces of the name, for names read in parts.
 struct coder {
     char digits[5]; // the first byte, then the digits; the last slot is scratch

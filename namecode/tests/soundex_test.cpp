@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -43,6 +44,10 @@ TEST_F(Soundex, CodesTheTableOfNames)
 {
     for (const auto &c : cases) {
         EXPECT_EQ(text(encode_name(c.name)), c.code) << c.name;
+        std::string window = std::string(c.name) + "BCDLMNRBCDLMNRBC"; // coded bytes past the name
+        if (std::strlen(c.name) <= 16) {
+            EXPECT_EQ(text(encode_window(window.data(), std::strlen(c.name))), c.code) << c.name;
+        }
         for (std::size_t piece : {1u, 2u, 3u, 64u})
             EXPECT_EQ(coded_in_pieces(c.name, piece), c.code) << c.name << " in pieces of " << piece;
     }
@@ -59,7 +64,7 @@ TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)
     EXPECT_EQ(str['M'], '5') << "a second gen changes nothing";
 }
 
-TEST_F(Soundex, CoderAgreesWithTheReferenceOnRandomNames)
+TEST_F(Soundex, FastFormsAgreeWithTheReferenceOnRandomNames)
 {
     std::mt19937 rng(7);
     const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -\x80\xff";
@@ -68,6 +73,10 @@ TEST_F(Soundex, CoderAgreesWithTheReferenceOnRandomNames)
         for (char &ch : name)
             ch = alphabet[rng() % alphabet.size()];
         std::string want = text(encode_name(name));
+        if (name.size() <= 16) {
+            std::string window = name + std::string(16 - name.size(), alphabet[rng() % alphabet.size()]);
+            EXPECT_EQ(text(encode_window(window.data(), name.size())), want) << name;
+        }
         EXPECT_EQ(coded_in_pieces(name, name.size()), want) << name;
         EXPECT_EQ(coded_in_pieces(name, 1 + rng() % 5), want) << name;
     }

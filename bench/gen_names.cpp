@@ -1,0 +1,28 @@
+// gen_names COUNT SEED: COUNT names of 2 to 12 bytes, mostly upper case, one
+// per line or separated by spaces.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+int main(int argc, char **argv)
+{
+    long count = argc > 1 ? std::atol(argv[1]) : 8000000;
+    std::mt19937_64 rng(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
+    static char buf[1 << 16];
+    std::size_t len = 0;
+    for (long i = 0; i < count; i++) {
+        int n = 2 + static_cast<int>(rng() % 11);
+        for (int j = 0; j < n; j++) {
+            unsigned r = static_cast<unsigned>(rng() % 100);
+            buf[len++] = static_cast<char>(r < 90 ? 'A' + r % 26 : 'a' + r % 26);
+        }
+        buf[len++] = rng() % 4 == 0 ? ' ' : '\n';
+        if (len > sizeof buf - 32) {
+            std::fwrite(buf, 1, len, stdout);
+            len = 0;
+        }
+    }
+    buf[len++] = '\n';
+    std::fwrite(buf, 1, len, stdout);
+    return 0;
+}
