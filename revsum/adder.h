@@ -1,0 +1,24 @@
+// Addition of two decimal numbers written least significant digit first.
+#pragma once
+
+#include "output.h"
+
+#include <cstddef>
+#include <string_view>
+
+// Adds the columns [at, at + n) of a and b, each counting as zeros past its
+// end, to carry, which holds the carry into the next column afterwards. Each
+// column's digit is the running value modulo 10, written with "%d"; a byte
+// counts as its signed value minus 48, so bytes that are not digits give
+// exact, if strange, results. Writes at most 2 * n bytes into out and
+// returns the end of what it wrote.
+char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
+                  int &carry, char *out);
+
+// The same, one column at a time: the reference that add_columns must match.
+char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
+                        int &carry, char *out);
+
+// Writes the digits of a + b: one per column of the longer operand, then the
+// final carry when it is not 0.
+void add_reversed(std::string_view a, std::string_view b, output &o);

@@ -1,0 +1,127 @@
+#include "driver.h"
+
+#include "adder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t block = 128 * 1024;
+alignas(4096) char inbuf[block];
+
+struct input {
+    const source &in;
+    std::size_t pos, end; // the bytes of inbuf not yet used
+    int err;              // the errno of a failed read, or 0
+};
+
+// Whether there is a byte to look at, reading when the block is used up.
+bool more(input &r)
+{
+    if (r.pos < r.end)
+        return true;
+    if (r.err != 0)
+        return false;
+    long n = r.in(inbuf, block);
+    r.pos = 0;
+    r.end = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n < 0)
+        r.err = static_cast<int>(-n);
+    return n > 0;
+}
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The first whitespace byte of [p, end), or end. Whitespace bytes are all
+// below 0x21, so a word is tested for such bytes at once.
+const char *find_space(const char *p, const char *end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (((w - ones * 0x21) & ~w & highs) != 0)
+            break;
+    }
+    while (p < end && !is_space(*p))
+        p++;
+    return p;
+}
+
+bool skip_space(input &r)
+{
+    while (more(r)) {
+        while (r.pos < r.end && is_space(inbuf[r.pos]))
+            r.pos++;
+        if (r.pos < r.end)
+            return true;
+    }
+    return false;
+}
+
+// The next token, into t; false when the input ends before one starts. The
+// whitespace byte that ends the token is left unused.
+bool read_token(input &r, std::string &t)
+{
+    t.clear();
+    if (!skip_space(r))
+        return false;
+    while (more(r)) {
+        const char *p = inbuf + r.pos, *q = find_space(p, inbuf + r.end);
+        t.append(p, q);
+        r.pos = static_cast<std::size_t>(q - inbuf);
+        if (r.pos < r.end)
+            break;
+    }
+    return true;
+}
+
+// The count as "%d" reads it: whitespace, a sign, digits. No digits give 0;
+// a count too large for any input holds at its bound rather than wrap.
+long long read_count(input &r)
+{
+    if (!skip_space(r))
+        return 0;
+    bool minus = false;
+    if (inbuf[r.pos] == '+' || inbuf[r.pos] == '-') {
+        minus = inbuf[r.pos] == '-';
+        r.pos++;
+    }
+    long long n = 0;
+    while (more(r) && inbuf[r.pos] >= '0' && inbuf[r.pos] <= '9') {
+        int d = inbuf[r.pos] - '0';
+        n = n > (LLONG_MAX - d) / 10 ? LLONG_MAX : n * 10 + d;
+        r.pos++;
+    }
+    return minus ? -n : n;
+}
+
+// An operand is the token up to its first zero byte, as a C string holds it.
+std::string_view operand(const std::string &t) { return {t.c_str()}; }
+
+} // namespace
+
+outcome sum_cases(const source &in, const sink &out)
+{
+    static std::string num1, num2; // kept between runs, so their room is too
+    input r{in, 0, 0, 0};
+    output o{out, 0, 0};
+    for (long long count = read_count(r); count > 0 && o.err == 0; count--) {
+        if (!read_token(r, num1) || !read_token(r, num2) || r.err != 0)
+            break; // a pair cut short by the end of input, or by a failed read
+        add_reversed(operand(num1), operand(num2), o);
+        if (count != 1)
+            put(o, "\n");
+    }
+    flush(o);
+    if (o.err != 0)
+        return {side::output, o.err, r.end - r.pos};
+    if (r.err != 0)
+        return {side::input, r.err, 0};
+    return {side::none, 0, r.end - r.pos};
+}

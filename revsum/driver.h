@@ -1,0 +1,23 @@
+// The case driver: a count, then that many pairs of operands, one sum each.
+#pragma once
+
+#include "output.h"
+
+#include <cstddef>
+#include <functional>
+
+// Reads up to n bytes into p: the count read, 0 at end of input, or -errno.
+using source = std::function<long(char *p, std::size_t n)>;
+
+enum class side { none, input, output };
+
+struct outcome {
+    side failed;        // where the run failed, if it did
+    int err;            // the errno of that failure
+    std::size_t unread; // bytes read from in past the last one used
+};
+
+// Reads the count and the cases from in and writes their sums to out, a line
+// feed after each but the last announced one. Stops at end of input, and as
+// soon as the last announced pair has been read, reading nothing after it.
+outcome sum_cases(const source &in, const sink &out);

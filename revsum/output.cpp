@@ -1,0 +1,43 @@
+#include "output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+alignas(4096) char outbuf[out_block];
+}
+
+void flush(output &o)
+{
+    std::size_t done = 0;
+    while (done < o.len && o.err == 0) {
+        long n = o.out(outbuf + done, o.len - done);
+        if (n <= 0)
+            o.err = n < 0 ? static_cast<int>(-n) : EIO; // a sink that takes nothing
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    o.len = 0;
+}
+
+char *reserve(output &o, std::size_t n)
+{
+    if (o.len + n > out_block)
+        flush(o);
+    return outbuf + o.len;
+}
+
+void commit(output &o, const char *end) { o.len = static_cast<std::size_t>(end - outbuf); }
+
+void put(output &o, std::string_view s)
+{
+    while (!s.empty()) {
+        if (o.len == out_block)
+            flush(o);
+        std::size_t n = std::min(s.size(), out_block - o.len);
+        std::memcpy(outbuf + o.len, s.data(), n);
+        o.len += n;
+        s.remove_prefix(n);
+    }
+}

@@ -1,0 +1,24 @@
+// Standard output through one block-sized buffer.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// Writes up to n bytes from p: the count written, or -errno.
+using sink = std::function<long(const char *p, std::size_t n)>;
+
+struct output {
+    const sink &out;
+    std::size_t len; // bytes waiting in the buffer
+    int err;         // the errno of the first failed write, or 0
+};
+
+constexpr std::size_t out_block = 128 * 1024;
+
+// Room for n more bytes, n at most out_block; commit says how many were used.
+char *reserve(output &o, std::size_t n);
+void commit(output &o, const char *end);
+void put(output &o, std::string_view s);
+// Writes what is buffered; after a failure, discards it.
+void flush(output &o);

@@ -1,0 +1,95 @@
+#include "adder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+std::string sum(std::string_view a, std::string_view b)
+{
+    std::string got;
+    sink collect = [&](const char *p, std::size_t n) {
+        got.append(p, n);
+        return static_cast<long>(n);
+    };
+    output o{collect, 0, 0};
+    add_reversed(a, b, o);
+    flush(o);
+    return got;
+}
+
+// The whole sum by the column loop alone.
+std::string plain_sum(std::string_view a, std::string_view b)
+{
+    std::string out(2 * std::max(a.size(), b.size()) + 16, '\0');
+    int carry = 0;
+    char *end = add_columns_plain(a, b, 0, std::max(a.size(), b.size()), carry, out.data());
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return carry != 0 ? out + std::to_string(carry) : out;
+}
+
+struct example {
+    std::string a, b, sum;
+};
+
+TEST(Adder, SumsTheTableOfPairs)
+{
+    const example examples[] = {
+        {"24", "1", "34"},          {"435", "754", "199"},
+        {"12", "345", "465"},       {"9", "8", "71"},
+        {"0", "0", "0"},            {"00", "0", "00"},
+        {"01", "0", "01"},          {"10", "20", "30"},
+        {"5", "5", "01"},           {"99999999", "1", "000000001"},
+        {"1", "99999999", "000000001"},
+        {"999999999999999999", "1", "0000000000000000001"},
+        {"123456789012345678", "876543210987654321", "999999999999999999"},
+        {"", "", ""},               {"", "7", "7"},
+        // bytes that are not digits: signed value minus 48, truncating division
+        {"/", "0", "-1"},           {"a", "0", "94"},   // 'a' is 49: digit 9, carry 4
+        {"//", "00", "-1-1"},       {"\xff", "0", "-9-4"}, // -1 - 48 = -49
+        {"9a", "1", "005"},         {"  ", "", "-6-7-1"},  // space is -16
+    };
+    for (const auto &e : examples) {
+        EXPECT_EQ(sum(e.a, e.b), e.sum) << '"' << e.a << "\" + \"" << e.b << '"';
+        EXPECT_EQ(plain_sum(e.a, e.b), e.sum) << '"' << e.a << "\" + \"" << e.b << '"';
+    }
+}
+
+TEST(Adder, LookaheadAgreesWithTheColumnLoop)
+{
+    std::mt19937 rng(3);
+    auto number = [&](std::size_t len, const std::string &alphabet) {
+        std::string s(len, '0');
+        for (char &c : s)
+            c = alphabet[rng() % alphabet.size()];
+        return s;
+    };
+    for (int i = 0; i < 5000; i++) {
+        // nines and zeros make long carry chains; now and then a byte that is no digit
+        const std::string digits = i % 3 == 0 ? "09" : i % 3 == 1 ? "0123456789" : "989";
+        std::string a = number(rng() % 70, digits), b = number(rng() % 70, digits);
+        if (i % 7 == 0 && !a.empty())
+            a[rng() % a.size()] = "/:a\x80\xff "[rng() % 6];
+        ASSERT_EQ(sum(a, b), plain_sum(a, b)) << a << " + " << b;
+    }
+}
+
+TEST(Adder, LongOperandsCarryAcrossEveryBoundary)
+{
+    // 300,000 nines plus 1: a carry through every word and output chunk.
+    std::string nines(300000, '9');
+    EXPECT_EQ(sum(nines, "1"), std::string(300000, '0') + "1");
+    EXPECT_EQ(sum("1", nines), std::string(300000, '0') + "1");
+    std::mt19937 rng(5);
+    std::string a(250001, '0'), b(199999, '0');
+    for (char &c : a)
+        c = static_cast<char>('0' + rng() % 10);
+    for (char &c : b)
+        c = static_cast<char>('0' + rng() % 10);
+    a[131072] = '#';
+    EXPECT_EQ(sum(a, b), plain_sum(a, b));
+}
+
+} // namespace

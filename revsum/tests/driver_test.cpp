@@ -1,0 +1,121 @@
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+struct ran {
+    std::string out;
+    outcome result;
+    std::size_t taken; // bytes the source handed over
+};
+
+// Runs the driver on input handed over at most chunk bytes a read.
+ran drive(std::string_view input, std::size_t chunk = 1 << 20)
+{
+    ran r{};
+    r.result = sum_cases(
+        [&](char *p, std::size_t n) {
+            n = std::min({n, chunk, input.size() - r.taken});
+            std::copy_n(input.data() + r.taken, n, p);
+            r.taken += n;
+            return static_cast<long>(n);
+        },
+        [&](const char *p, std::size_t n) {
+            r.out.append(p, n);
+            return static_cast<long>(n);
+        });
+    return r;
+}
+
+struct example {
+    const char *what;
+    std::string input, output;
+};
+
+const example examples[] = {
+    {"three cases", "3\n24 1\n435 754\n9 8\n", "34\n199\n71"},
+    {"one case, no line feed", "1\n12 345\n", "465"},
+    {"count 0", "0\n1 2\n", ""},
+    {"negative count", "-3\n1 2\n", ""},
+    {"signed count", "+2 1 1 2 2", "2\n4"},
+    {"operands split across lines and sharing the count's line", "2 24\n\n1 435\r\n754", "34\n199"},
+    {"tokens after the last pair change nothing", "1 1 2 3 4 junk", "3"},
+    {"count ended by a letter", "2abc 1 2 3", "0565\n5"},
+    {"no count", "x 1 2", ""},
+    {"a sign alone", "- 1 2", ""},
+    {"empty input", "", ""},
+    {"pairs missing at the end keep their line feeds", "3\n1 1\n2 2\n", "2\n4\n"},
+    {"half a pair writes nothing", "2\n1 1\n7", "2\n"},
+    {"huge count means every pair", "99999999999999999999999 1 1 2 2", "2\n4\n"},
+    {"huge negative count means none", "-99999999999999999999999 1 1", ""},
+    {"zero byte ends an operand", std::string("1\n12\0" "9 345", 10), "465"},
+};
+
+TEST(Driver, RunsTheTableOfInputsInAnyChunking)
+{
+    for (const auto &e : examples) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+            ran r = drive(e.input, chunk);
+            EXPECT_EQ(r.out, e.output) << e.what << ", chunk " << chunk;
+            EXPECT_EQ(r.result.failed, side::none) << e.what;
+        }
+    }
+}
+
+TEST(Driver, LeavesEverythingAfterTheLastPairUnused)
+{
+    std::string input = "2 12 345\n1 2 TAIL\n";
+    ran r = drive(input);
+    EXPECT_EQ(r.out, "465\n3");
+    EXPECT_EQ(r.taken - r.result.unread, input.find(" TAIL")) << "the offset after the last byte used";
+    // In one-byte reads nothing after the last operand's end is even read.
+    ran bytewise = drive(input, 1);
+    EXPECT_EQ(bytewise.taken - bytewise.result.unread, input.find(" TAIL"));
+    EXPECT_EQ(bytewise.taken, input.find(" TAIL") + 1);
+    // With no pair read, the offset stands just after the count.
+    ran none = drive("0 1 2");
+    EXPECT_EQ(none.taken - none.result.unread, 1u);
+}
+
+TEST(Driver, ReadFailureIsReportedAndCutsThePairShort)
+{
+    int reads = 0;
+    std::string out;
+    outcome r = sum_cases(
+        [&](char *p, std::size_t) {
+            if (reads++ > 0)
+                return -long{EIO};
+            std::copy_n("3 1 1 2 2", 9, p); // the second pair's last operand may go on
+            return 9L;
+        },
+        [&](const char *p, std::size_t n) {
+            out.append(p, n);
+            return static_cast<long>(n);
+        });
+    EXPECT_EQ(r.failed, side::input);
+    EXPECT_EQ(r.err, EIO);
+    EXPECT_EQ(out, "2\n");
+}
+
+TEST(Driver, WriteFailureIsReported)
+{
+    std::string input = "1000000";
+    for (int i = 0; i < 100000; i++)
+        input += " 1 2";
+    outcome r = sum_cases(
+        [&, at = std::size_t{0}](char *p, std::size_t n) mutable {
+            n = std::min(n, input.size() - at);
+            std::copy_n(input.data() + at, n, p);
+            at += n;
+            return static_cast<long>(n);
+        },
+        [](const char *, std::size_t) { return -long{ENOSPC}; });
+    EXPECT_EQ(r.failed, side::output);
+    EXPECT_EQ(r.err, ENOSPC);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// The built program, run on input bytes and compared with the expected bytes.
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct example {
+    const char *what;
+    std::string input, output;
+};
+
+TEST(RevsumProgram, SumsEachExample)
+{
+    const example examples[] = {
+        {"three cases", "3\n24 1\n435 754\n9 8\n", "34\n199\n71"},
+        {"count on the operands' line, CR LF", "2 0 0\r\n00 0\r\n", "0\n00"},
+        {"count of 0", "0\n1 2\n", ""},
+        {"no count", "", ""},
+        {"input ends early", "3\n1 1\n2", "2\n"},
+        {"no final newline", "1\n12 345", "465"},
+    };
+    for (const auto &e : examples) {
+        run_result r = run(REVSUM, e.input);
+        EXPECT_TRUE(same_bytes(e.output, r.out)) << e.what;
+        EXPECT_EQ(r.status, 0) << e.what;
+        EXPECT_EQ(r.err, "") << e.what;
+    }
+}
+
+TEST(RevsumProgram, LongOperandsAreSummedWhole)
+{
+    std::string a(250000, '9'), b(150000, '0');
+    b[0] = '1';
+    run_result r = run(REVSUM, "2\n" + a + " " + b + "\n5 5\n");
+    EXPECT_TRUE(same_bytes(std::string(250000, '0') + "1\n01", r.out));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
+{
+    temp_file in("2 12 345 1 2\nTAIL\n");
+    int fd = open(in.path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd, 0);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(REVSUM, REVSUM, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 12) << "just after the last operand";
+    close(fd);
+}
+
+TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
+{
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        execl(REVSUM, REVSUM, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    ASSERT_EQ(write(in[1], "1\n12 345\n", 9), 9); // and the input stays open
+    std::string got;
+    char buf[64];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) // ends when revsum exits
+        got.append(buf, static_cast<std::size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(in[1]);
+    close(out[0]);
+    EXPECT_EQ(got, "465");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(RevsumProgram, LostOutputIsReported)
+{
+    for (stdout_to where : {stdout_to::full, stdout_to::closed}) {
+        run_result r = run(REVSUM, "1 1 1", {.stdin_path = {}, .out = where});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("revsum: write error: ", 0), 0u) << r.err;
+    }
+    run_result nothing = run(REVSUM, "0 1 1", {.stdin_path = {}, .out = stdout_to::closed});
+    EXPECT_EQ(nothing.status, 0) << "nothing to write, nothing lost";
+    EXPECT_EQ(nothing.err, "");
+}
+
+TEST(RevsumProgram, UnreadableInputIsReported)
+{
+    run_result r = run(REVSUM, "", {.stdin_path = "/", .out = stdout_to::capture});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "revsum: read error: Is a directory\n");
+}
+
+} // namespace
