@@ -47,7 +47,7 @@ const example examples[] = {
 TEST(NamecodeProgram, ListsEachExample)
 {
     for (const auto &e : examples) {
-        run_result r = run(NAMECODE, e.input);
+        run_result r = run(PROGRAM, e.input);
         EXPECT_TRUE(same_bytes(header + e.lines + closing, r.out)) << e.what;
         EXPECT_EQ(r.status, 0) << e.what;
         EXPECT_EQ(r.err, "") << e.what;
@@ -57,7 +57,7 @@ TEST(NamecodeProgram, ListsEachExample)
 TEST(NamecodeProgram, NameLongerThanAnyBufferIsListedWhole)
 {
     std::string name = "R" + std::string(3 << 20, 'O') + "BRT";
-    run_result r = run(NAMECODE, "LEE\n" + name + "\nBOB");
+    run_result r = run(PROGRAM, "LEE\n" + name + "\nBOB");
     EXPECT_TRUE(same_bytes(header + line("LEE", "L000") + "         " + name + "R163\n" +
                                line("BOB", "B100") + closing,
                            r.out));
@@ -67,7 +67,7 @@ TEST(NamecodeProgram, NameLongerThanAnyBufferIsListedWhole)
 TEST(NamecodeProgram, LostOutputIsReported)
 {
     for (stdout_to where : {stdout_to::full, stdout_to::closed}) {
-        run_result r = run(NAMECODE, "ROBERT\n", {.stdin_path = {}, .out = where});
+        run_result r = run(PROGRAM, "ROBERT\n", {.stdin_path = {}, .out = where});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind("namecode: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.back(), '\n');
@@ -76,7 +76,7 @@ TEST(NamecodeProgram, LostOutputIsReported)
 
 TEST(NamecodeProgram, UnreadableInputIsReportedWithoutTheClosingLine)
 {
-    run_result r = run(NAMECODE, "", {.stdin_path = "/"});
+    run_result r = run(PROGRAM, "", {.stdin_path = "/"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, header);
     EXPECT_EQ(r.err, "namecode: read error: Is a directory\n");

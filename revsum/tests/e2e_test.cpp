@@ -26,7 +26,7 @@ TEST(RevsumProgram, SumsEachExample)
         {"no final newline", "1\n12 345", "465"},
     };
     for (const auto &e : examples) {
-        run_result r = run(REVSUM, e.input);
+        run_result r = run(PROGRAM, e.input);
         EXPECT_TRUE(same_bytes(e.output, r.out)) << e.what;
         EXPECT_EQ(r.status, 0) << e.what;
         EXPECT_EQ(r.err, "") << e.what;
@@ -37,7 +37,7 @@ TEST(RevsumProgram, LongOperandsAreSummedWhole)
 {
     std::string a(250000, '9'), b(150000, '0');
     b[0] = '1';
-    run_result r = run(REVSUM, "2\n" + a + " " + b + "\n5 5\n");
+    run_result r = run(PROGRAM, "2\n" + a + " " + b + "\n5 5\n");
     EXPECT_TRUE(same_bytes(std::string(250000, '0') + "1\n01", r.out));
     EXPECT_EQ(r.status, 0);
 }
@@ -52,7 +52,7 @@ TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
         dup2(fd, 0);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
-        execl(REVSUM, REVSUM, static_cast<char *>(nullptr));
+        execl(PROGRAM, PROGRAM, static_cast<char *>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -72,7 +72,7 @@ TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        execl(REVSUM, REVSUM, static_cast<char *>(nullptr));
+        execl(PROGRAM, PROGRAM, static_cast<char *>(nullptr));
         _exit(127);
     }
     close(in[0]);
@@ -93,18 +93,18 @@ TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
 TEST(RevsumProgram, LostOutputIsReported)
 {
     for (stdout_to where : {stdout_to::full, stdout_to::closed}) {
-        run_result r = run(REVSUM, "1 1 1", {.stdin_path = {}, .out = where});
+        run_result r = run(PROGRAM, "1 1 1", {.stdin_path = {}, .out = where});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.rfind("revsum: write error: ", 0), 0u) << r.err;
     }
-    run_result nothing = run(REVSUM, "0 1 1", {.stdin_path = {}, .out = stdout_to::closed});
+    run_result nothing = run(PROGRAM, "0 1 1", {.stdin_path = {}, .out = stdout_to::closed});
     EXPECT_EQ(nothing.status, 0) << "nothing to write, nothing lost";
     EXPECT_EQ(nothing.err, "");
 }
 
 TEST(RevsumProgram, UnreadableInputIsReported)
 {
-    run_result r = run(REVSUM, "", {.stdin_path = "/", .out = stdout_to::capture});
+    run_result r = run(PROGRAM, "", {.stdin_path = "/", .out = stdout_to::capture});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "revsum: read error: Is a directory\n");

@@ -1,0 +1,32 @@
+# Shared by the benchmark scripts: helper builds and the interleaved timing.
+# Sourced with the repo's root as the working directory.
+out=bench/out
+mkdir -p "$out"
+[ -x "build/$1/$1" ] || cmake --workflow --preset default >/dev/null
+g++ -O2 -o "$out/peak" bench/peak.cpp
+
+# time_against ROUNDS INPUT EXPECTED PROGRAM PLAIN: prints the best times, in
+# seconds, of the copy floor, PROGRAM and PLAIN, each run ROUNDS times, interleaved.
+time_against() {
+    local rounds=$1 input=$2 expected=$3 prog=$4 plain=$5
+    : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.plain"
+    for _ in $(seq "$rounds"); do
+        "$out/peak" /dev/null /dev/null cat "$input" "$expected" | cut -d' ' -f1 >>"$out/t.cat"
+        "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
+        "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
+    done
+    echo "$(sort -n "$out/t.cat" | head -1) $(sort -n "$out/t.prog" | head -1) $(sort -n "$out/t.plain" | head -1)"
+}
+
+# peak_kib INPUT PROGRAM: the program's peak resident memory on INPUT.
+peak_kib() { "$out/peak" "$1" /dev/null "$2" | cut -d' ' -f2; }
+
+# report NAME FLOOR OURS PLAIN FLOOR_TARGET SPEEDUP_TARGET
+report() {
+    printf 'copy floor (cat)    %8.4f s\n' "$2"
+    printf 'straightforward     %8.4f s\n' "$4"
+    printf '%-19s %8.4f s\n' "$1" "$3"
+    awk -v n="$1" -v o="$3" -v f="$2" -v p="$4" -v ft="$5" -v st="$6" \
+        'BEGIN { printf "%s / floor %11.2fx   (target %s)\n", n, o / f, ft;
+                 printf "straightforward / %s %6.1fx   (target %s)\n", n, p / o, st }'
+}
