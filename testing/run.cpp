@@ -67,6 +67,35 @@ run_result run(const std::string &program, std::string_view input, const run_opt
     return {slurp(out.path), slurp(err.path), code};
 }
 
+run_result run_into_closed_pipe(const std::string &program, std::string_view input)
+{
+    temp_file in(input), err("");
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int i = open(in.path.c_str(), O_RDONLY);
+        int e = open(err.path.c_str(), O_WRONLY);
+        if (i < 0 || e < 0 || dup2(i, 0) < 0 || dup2(e, 2) < 0 || dup2(fds[1], 1) < 0)
+            _exit(126);
+        close(fds[0]);
+        close(fds[1]);
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char first[16];
+    ssize_t n = read(fds[0], first, sizeof first);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return {std::string(first, n > 0 ? static_cast<std::size_t>(n) : 0), slurp(err.path), code};
+}
+
 static std::string escaped(std::string_view s)
 {
     std::string r;

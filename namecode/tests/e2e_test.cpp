@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 namespace {
@@ -72,6 +73,16 @@ TEST(NamecodeProgram, LostOutputIsReported)
         EXPECT_EQ(r.err.rfind("namecode: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.back(), '\n');
     }
+}
+
+TEST(NamecodeProgram, ReaderThatLeavesEarlyEndsTheRun)
+{
+    std::string names;
+    for (int i = 0; i < 200000; i++)
+        names += "ROBERT\n";
+    run_result r = run_into_closed_pipe(PROGRAM, names);
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(NamecodeProgram, UnreadableInputIsReportedWithoutTheClosingLine)

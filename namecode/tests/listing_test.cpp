@@ -1,5 +1,4 @@
-#include "listing.h"
-#include "soundex.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
@@ -8,56 +7,6 @@
 #include <string>
 
 namespace {
-
-const std::string header = "         NAME                     SOUNDEX CODE\n";
-const std::string closing = "                   END OF OUTPUT\n";
-
-bool space(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
-
-// The listing built the simplest way: split into tokens, pad, code.
-std::string reference(std::string_view input)
-{
-    std::string r = header;
-    for (std::size_t i = 0; i < input.size();) {
-        if (space(input[i])) {
-            i++;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < input.size() && !space(input[j]))
-            j++;
-        std::string_view name = input.substr(i, j - i);
-        code k = encode_name(name);
-        r += std::string(9, ' ');
-        r += name;
-        r += std::string(name.size() < 25 ? 25 - name.size() : 0, ' ');
-        r.append(k.begin(), k.end());
-        r += '\n';
-        i = j;
-    }
-    return r + closing;
-}
-
-// Runs the listing on input handed over at most chunk bytes a read.
-std::string listed(std::string_view input, std::size_t chunk, outcome *result = nullptr)
-{
-    std::string out;
-    std::size_t at = 0;
-    outcome r = list_names(
-        [&](char *p, std::size_t n) {
-            n = std::min({n, chunk, input.size() - at});
-            std::copy_n(input.data() + at, n, p);
-            at += n;
-            return static_cast<long>(n);
-        },
-        [&](const char *p, std::size_t n) {
-            out.append(p, n);
-            return static_cast<long>(n);
-        });
-    if (result)
-        *result = r;
-    return out;
-}
 
 class Listing : public ::testing::Test {
   protected:

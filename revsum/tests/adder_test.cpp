@@ -1,4 +1,4 @@
-#include "adder.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +18,6 @@ std::string sum(std::string_view a, std::string_view b)
     add_reversed(a, b, o);
     flush(o);
     return got;
-}
-
-// The whole sum by the column loop alone.
-std::string plain_sum(std::string_view a, std::string_view b)
-{
-    std::string out(2 * std::max(a.size(), b.size()) + 16, '\0');
-    int carry = 0;
-    char *end = add_columns_plain(a, b, 0, std::max(a.size(), b.size()), carry, out.data());
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    return carry != 0 ? out + std::to_string(carry) : out;
 }
 
 struct example {

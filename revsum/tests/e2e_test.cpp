@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -100,6 +101,16 @@ TEST(RevsumProgram, LostOutputIsReported)
     run_result nothing = run(PROGRAM, "0 1 1", {.stdin_path = {}, .out = stdout_to::closed});
     EXPECT_EQ(nothing.status, 0) << "nothing to write, nothing lost";
     EXPECT_EQ(nothing.err, "");
+}
+
+TEST(RevsumProgram, ReaderThatLeavesEarlyEndsTheRun)
+{
+    std::string pairs = "99999999999";
+    for (int i = 0; i < 200000; i++)
+        pairs += " 12 345";
+    run_result r = run_into_closed_pipe(PROGRAM, pairs);
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(RevsumProgram, UnreadableInputIsReported)

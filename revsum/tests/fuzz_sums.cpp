@@ -1,0 +1,77 @@
+// Fuzz target: arbitrary bytes through the driver, read whole and in reads of
+// random sizes, held to the reference driver, down to the bytes left unused;
+// and the lookahead adder held to the column loop on slices of the input.
+#include "reference.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+struct ran {
+    std::string out;
+    std::size_t used;
+};
+
+template <class Chunk> ran drive(std::string_view input, Chunk chunk)
+{
+    ran r{};
+    std::size_t at = 0;
+    outcome o = sum_cases(
+        [&](char *p, std::size_t n) {
+            n = std::min({n, chunk(), input.size() - at});
+            std::copy_n(input.data() + at, n, p);
+            at += n;
+            return static_cast<long>(n);
+        },
+        [&](const char *p, std::size_t n) {
+            r.out.append(p, n);
+            return static_cast<long>(n);
+        });
+    if (o.failed != side::none)
+        std::abort();
+    r.used = at - o.unread;
+    return r;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    std::string input(bytes);
+    // Inputs that start with 0x7f get long operands: their tail repeated past the
+    // 128 KiB blocks.
+    if (size > 2 && data[0] == 0x7f)
+        while (input.size() < 136 * 1024)
+            input.append(bytes.substr(2));
+
+    std::size_t used = 0;
+    std::string want = reference_sums(input, used);
+    ran whole = drive(input, [] { return std::size_t{1} << 30; });
+    if (whole.out != want || whole.used != used)
+        std::abort();
+    std::minstd_rand rng(static_cast<unsigned>(size));
+    std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
+    auto small = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
+    auto odd = [] { return std::size_t{4093}; };
+    ran pieces = input.size() < 4096 ? drive(input, small) : drive(input, odd);
+    if (pieces.out != want || pieces.used != used)
+        std::abort();
+
+    // Any two slices of the input as operands, at any starting column.
+    std::string_view a = bytes.substr(0, size / 2), b = bytes.substr(size / 2);
+    std::size_t cols = std::max(a.size(), b.size());
+    std::size_t at = size > 0 ? data[0] % (cols + 1) : 0;
+    std::string fast(2 * cols + 2, '\0'), plain(2 * cols + 2, '\0');
+    for (int carry0 : {0, 1, size > 0 ? static_cast<signed char>(data[size - 1]) % 40 : 0}) {
+        int c1 = carry0, c2 = carry0;
+        char *e1 = add_columns(a, b, at, cols - at, c1, fast.data());
+        char *e2 = add_columns_plain(a, b, at, cols - at, c2, plain.data());
+        if (c1 != c2 || std::string_view(fast.data(), static_cast<std::size_t>(e1 - fast.data())) !=
+                            std::string_view(plain.data(), static_cast<std::size_t>(e2 - plain.data())))
+            std::abort();
+    }
+    return 0;
+}
