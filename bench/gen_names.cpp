@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv)
 {
-    long count = argc > 1 ? std::atol(argv[1]) : 8000000;
+    long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 8000000;
     std::mt19937_64 rng(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
     static char buf[1 << 16];
     std::size_t len = 0;
@@ -18,11 +18,11 @@ int main(int argc, char **argv)
         }
         buf[len++] = rng() % 4 == 0 ? ' ' : '\n';
         if (len > sizeof buf - 32) {
-            std::fwrite(buf, 1, len, stdout);
+            if (std::fwrite(buf, 1, len, stdout) != len)
+                return 1;
             len = 0;
         }
     }
     buf[len++] = '\n';
-    std::fwrite(buf, 1, len, stdout);
-    return 0;
+    return std::fwrite(buf, 1, len, stdout) == len ? 0 : 1;
 }

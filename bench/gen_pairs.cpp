@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv)
 {
-    long count = argc > 1 ? std::atol(argv[1]) : 1000;
+    long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000;
     std::mt19937_64 rng(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
     std::vector<char> buf(200010);
     std::printf("%ld\n", count);
@@ -20,7 +20,8 @@ int main(int argc, char **argv)
         for (std::size_t j = 0; j < lb; j++)
             buf[len++] = static_cast<char>('0' + rng() % 10);
         buf[len++] = '\n';
-        std::fwrite(buf.data(), 1, len, stdout);
+        if (std::fwrite(buf.data(), 1, len, stdout) != len)
+            return 1;
     }
     return 0;
 }

@@ -2,21 +2,21 @@
 #include <cstdio>
 #include <cstring>
 
-static char str[1024];
+static unsigned char str[1024];
 
 static void gen()
 {
     const char *groups[] = {"BFPV", "CGJKQSXZ", "DT", "L", "MN", "R"};
     for (int d = 0; d < 6; d++)
-        for (const char *p = groups[d]; *p; p++)
-            str[static_cast<unsigned char>(*p)] = static_cast<char>('1' + d);
+        for (const char *p = groups[d]; *p != 0; p++)
+            str[static_cast<unsigned char>(*p)] = static_cast<unsigned char>('1' + d);
 }
 
 static void encode_name(const char *name, char *code)
 {
     int n = 1, prev = str[static_cast<unsigned char>(name[0])];
     code[0] = name[0];
-    for (const char *p = name + 1; *p; p++) {
+    for (const char *p = name + 1; *p != 0; p++) {
         int c = str[static_cast<unsigned char>(*p)];
         if (c == 0)
             prev = -1;

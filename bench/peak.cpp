@@ -11,7 +11,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: peak IN OUT PROGRAM [ARG...]\n");
+        static_cast<void>(std::fprintf(stderr, "usage: peak IN OUT PROGRAM [ARG...]\n"));
         return 2;
     }
     auto start = std::chrono::steady_clock::now();

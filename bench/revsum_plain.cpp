@@ -22,6 +22,7 @@ static void add_reversed(const char *a, const char *b)
 int main()
 {
     int count;
+    // NOLINTNEXTLINE(cert-err34-c): this version is the plain scanf one by design
     if (std::scanf("%d", &count) != 1)
         return 0;
     while (count > 0) {

@@ -20,7 +20,7 @@ constexpr std::size_t indent = 9;                 // spaces before a name
 constexpr std::size_t field = 25;                 // columns a name is padded to
 constexpr std::string_view blanks = "                                  "; // indent + field
 
-constexpr std::size_t block = 128 * 1024;
+constexpr std::size_t block = std::size_t{128} * 1024;
 // Room past a block for the word-wide loads and stores of the short-name path.
 constexpr std::size_t slack = 64;
 
@@ -187,7 +187,9 @@ outcome list_names(const source &in, const sink &out)
         long n = in(inbuf, block);
         if (n < 0) {
             flush(o);
-            return {o.err ? side::output : side::input, o.err ? o.err : static_cast<int>(-n)};
+            if (o.err != 0)
+                return {side::output, o.err};
+            return {side::input, static_cast<int>(-n)};
         }
         if (n == 0)
             break;
@@ -235,5 +237,5 @@ outcome list_names(const source &in, const sink &out)
         end_line(o, pending);
     put(o, closing);
     flush(o);
-    return {o.err ? side::output : side::none, o.err};
+    return {o.err != 0 ? side::output : side::none, o.err};
 }

@@ -35,7 +35,8 @@ int main()
     outcome r = list_names(read_stdin, write_stdout);
     if (r.failed == side::none)
         return 0;
-    std::fprintf(stderr, "namecode: %s: %s\n",
-                 r.failed == side::input ? "read error" : "write error", std::strerror(r.err));
+    // Nothing is left to tell if even this message cannot be written.
+    static_cast<void>(std::fprintf(stderr, "namecode: %s: %s\n",
+                 r.failed == side::input ? "read error" : "write error", std::strerror(r.err)));
     return 1;
 }

@@ -7,9 +7,9 @@ unsigned char str[1024];
 void gen()
 {
     constexpr std::string_view groups[] = {"AEHIOUWY", "BFPV", "CGJKQSXZ", "DT", "L", "MN", "R"};
-    for (unsigned char digit = 0; digit < std::size(groups); digit++)
+    for (std::size_t digit = 0; digit < std::size(groups); digit++)
         for (char letter : groups[digit])
-            str[static_cast<unsigned char>(letter)] = digit == 0 ? 0 : '0' + digit;
+            str[static_cast<unsigned char>(letter)] = digit == 0 ? 0 : static_cast<unsigned char>('0' + digit);
 }
 
 static int entry(char byte) { return str[static_cast<unsigned char>(byte)]; }
@@ -87,7 +87,7 @@ void feed_code(coder &c, std::string_view piece)
     for (char byte : piece) {
         int e = entry(byte);
         c.digits[c.len] = static_cast<char>(e);
-        c.len += e != 0 && e != c.prev && c.len < 4;
+        c.len += static_cast<int>(e != 0 && e != c.prev && c.len < 4);
         c.prev = e != 0 ? e : -1;
     }
 }

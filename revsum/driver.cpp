@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t block = 128 * 1024;
+constexpr std::size_t block = std::size_t{128} * 1024;
 alignas(4096) char inbuf[block];
 
 struct input {

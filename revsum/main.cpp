@@ -38,7 +38,8 @@ int main()
         lseek(STDIN_FILENO, -static_cast<off_t>(r.unread), SEEK_CUR);
     if (r.failed == side::none)
         return 0;
-    std::fprintf(stderr, "revsum: %s: %s\n",
-                 r.failed == side::input ? "read error" : "write error", std::strerror(r.err));
+    // Nothing is left to tell if even this message cannot be written.
+    static_cast<void>(std::fprintf(stderr, "revsum: %s: %s\n",
+                 r.failed == side::input ? "read error" : "write error", std::strerror(r.err)));
     return 1;
 }

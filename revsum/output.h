@@ -14,7 +14,7 @@ struct output {
     int err;         // the errno of the first failed write, or 0
 };
 
-constexpr std::size_t out_block = 128 * 1024;
+constexpr std::size_t out_block = std::size_t{128} * 1024;
 
 // Room for n more bytes, n at most out_block; commit says how many were used.
 char *reserve(output &o, std::size_t n);

@@ -96,6 +96,12 @@ run_result run_into_closed_pipe(const std::string &program, std::string_view inp
     return {std::string(first, n > 0 ? static_cast<std::size_t>(n) : 0), slurp(err.path), code};
 }
 
+static std::string hex_digits(unsigned char c)
+{
+    constexpr std::string_view digits = "0123456789abcdef";
+    return {digits[c >> 4], digits[c & 15]};
+}
+
 static std::string escaped(std::string_view s)
 {
     std::string r;
@@ -106,9 +112,8 @@ static std::string escaped(std::string_view s)
         } else if (c >= 0x20 && c < 0x7f && c != '\\') {
             r += static_cast<char>(c);
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            r += hex;
+            r += "\\x";
+            r += hex_digits(c);
         }
     }
     return r;
@@ -119,9 +124,8 @@ static std::string hex(std::string_view s)
     std::string r;
     for (char ch : s) {
         auto c = static_cast<unsigned char>(ch);
-        char h[4];
-        std::snprintf(h, sizeof h, "%02x ", c);
-        r += h;
+        r += hex_digits(c);
+        r += ' ';
     }
     return r;
 }

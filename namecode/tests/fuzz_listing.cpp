@@ -4,9 +4,19 @@
 #include "reference.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+
+// Stops the run on a mismatch, saying which.
+static void check(bool ok, const char *what)
+{
+    if (!ok) {
+        static_cast<void>(std::fprintf(stderr, "mismatch: %s\n", what));
+        std::abort();
+    }
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -16,25 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Inputs that start with 0x7f are repeated past the 128 KiB blocks, so that names
     // straddle the program's own buffer boundaries as well as the reads'.
     if (size > 0 && data[0] == 0x7f)
-        while (input.size() < 136 * 1024)
+        while (input.size() < std::size_t{136} * 1024)
             input.append(reinterpret_cast<const char *>(data), size);
 
     std::string want = reference(input);
-    if (listed(input, std::size_t{1} << 30) != want)
-        std::abort();
-    std::minstd_rand rng(static_cast<unsigned>(size));
-    std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64; // mostly small, odd sizes too
+    check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
+    // Reads of random small sizes, 1 byte often; long inputs in odd-sized reads.
+    std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
+    std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
     auto chunk = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
-    if (input.size() < 4096 && listed_by(input, chunk) != want)
-        std::abort();
-    else if (listed(input, 4093) != want)
-        std::abort();
+    std::string pieces = input.size() < 4096 ? listed_by(input, chunk) : listed(input, 4093);
+    check(pieces == want, "listing read in pieces");
 
     for (std::size_t i = 0; i + 16 <= size; i++) {
         std::size_t len = 1 + data[i] % 16;
-        code fast = encode_window(reinterpret_cast<const char *>(data) + i, len);
-        if (fast != encode_name({reinterpret_cast<const char *>(data) + i, len}))
-            std::abort();
+        const char *name = reinterpret_cast<const char *>(data) + i;
+        check(encode_window(name, len) == encode_name({name, len}), "window code");
     }
     return 0;
 }

@@ -19,19 +19,19 @@ TEST_F(Listing, AnyChunkingGivesTheReferenceListing)
     const std::string alphabet = "ABCDEHLMRSTW aeiou\n\t\r\v\f\x01\x80\xff";
     for (int i = 0; i < 300; i++) {
         std::string input(rng() % 400, ' ');
-        for (char &ch : input)
-            ch = alphabet[rng() % alphabet.size()];
+        std::generate(input.begin(), input.end(), [&] { return alphabet[rng() % alphabet.size()]; });
         if (i % 10 == 0) // now and then a long name
             input.insert(rng() % (input.size() + 1), std::string(20 + rng() % 60, 'Q'));
         std::string want = reference(input);
         for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20})
+            // cppcheck-suppress useStlAlgorithm ; one assertion per chunk size says which failed
             ASSERT_EQ(listed(input, chunk), want) << "chunk " << chunk << " input " << input;
     }
 }
 
 TEST_F(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
 {
-    std::string name = "Y" + std::string(300 * 1024, 'A') + "BDLX";
+    std::string name = "Y" + std::string(std::size_t{300} * 1024, 'A') + "BDLX";
     std::string input = "ROBERT " + name + " TYMCZAK";
     std::string want = header + "         ROBERT                   R163\n" + "         " + name +
                        "Y134\n" + "         TYMCZAK                  T522\n" + closing;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -70,8 +71,7 @@ TEST_F(Soundex, FastFormsAgreeWithTheReferenceOnRandomNames)
     const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -\x80\xff";
     for (int i = 0; i < 20000; i++) {
         std::string name(1 + rng() % 20, ' ');
-        for (char &ch : name)
-            ch = alphabet[rng() % alphabet.size()];
+        std::generate(name.begin(), name.end(), [&] { return alphabet[rng() % alphabet.size()]; });
         std::string want = text(encode_name(name));
         if (name.size() <= 16) {
             std::string window = name + std::string(16 - name.size(), alphabet[rng() % alphabet.size()]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -52,8 +53,7 @@ TEST(Adder, LookaheadAgreesWithTheColumnLoop)
     std::mt19937 rng(3);
     auto number = [&](std::size_t len, const std::string &alphabet) {
         std::string s(len, '0');
-        for (char &c : s)
-            c = alphabet[rng() % alphabet.size()];
+        std::generate(s.begin(), s.end(), [&] { return alphabet[rng() % alphabet.size()]; });
         return s;
     };
     for (int i = 0; i < 5000; i++) {
@@ -73,11 +73,10 @@ TEST(Adder, LongOperandsCarryAcrossEveryBoundary)
     EXPECT_EQ(sum(nines, "1"), std::string(300000, '0') + "1");
     EXPECT_EQ(sum("1", nines), std::string(300000, '0') + "1");
     std::mt19937 rng(5);
+    auto digit = [&] { return static_cast<char>('0' + rng() % 10); };
     std::string a(250001, '0'), b(199999, '0');
-    for (char &c : a)
-        c = static_cast<char>('0' + rng() % 10);
-    for (char &c : b)
-        c = static_cast<char>('0' + rng() % 10);
+    std::generate(a.begin(), a.end(), digit);
+    std::generate(b.begin(), b.end(), digit);
     a[131072] = '#';
     EXPECT_EQ(sum(a, b), plain_sum(a, b));
 }

@@ -47,7 +47,10 @@ TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
 {
     temp_file in("2 12 345 1 2\nTAIL\n");
     int fd = open(in.path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << in.path;
+        return;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fd, 0);

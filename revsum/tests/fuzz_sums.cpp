@@ -4,10 +4,20 @@
 #include "reference.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
 namespace {
+
+// Stops the run on a mismatch, saying which.
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        static_cast<void>(std::fprintf(stderr, "mismatch: %s\n", what));
+        std::abort();
+    }
+}
 
 struct ran {
     std::string out;
@@ -29,8 +39,7 @@ template <class Chunk> ran drive(std::string_view input, Chunk chunk)
             r.out.append(p, n);
             return static_cast<long>(n);
         });
-    if (o.failed != side::none)
-        std::abort();
+    check(o.failed == side::none, "a run on memory failed");
     r.used = at - o.unread;
     return r;
 }
@@ -44,21 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Inputs that start with 0x7f get long operands: their tail repeated past the
     // 128 KiB blocks.
     if (size > 2 && data[0] == 0x7f)
-        while (input.size() < 136 * 1024)
+        while (input.size() < std::size_t{136} * 1024)
             input.append(bytes.substr(2));
 
     std::size_t used = 0;
     std::string want = reference_sums(input, used);
     ran whole = drive(input, [] { return std::size_t{1} << 30; });
-    if (whole.out != want || whole.used != used)
-        std::abort();
-    std::minstd_rand rng(static_cast<unsigned>(size));
+    check(whole.out == want && whole.used == used, "sums read whole");
+    std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
     std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
     auto small = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
     auto odd = [] { return std::size_t{4093}; };
     ran pieces = input.size() < 4096 ? drive(input, small) : drive(input, odd);
-    if (pieces.out != want || pieces.used != used)
-        std::abort();
+    check(pieces.out == want && pieces.used == used, "sums read in pieces");
 
     // Any two slices of the input as operands, at any starting column.
     std::string_view a = bytes.substr(0, size / 2), b = bytes.substr(size / 2);
@@ -69,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         int c1 = carry0, c2 = carry0;
         char *e1 = add_columns(a, b, at, cols - at, c1, fast.data());
         char *e2 = add_columns_plain(a, b, at, cols - at, c2, plain.data());
-        if (c1 != c2 || std::string_view(fast.data(), static_cast<std::size_t>(e1 - fast.data())) !=
-                            std::string_view(plain.data(), static_cast<std::size_t>(e2 - plain.data())))
-            std::abort();
+        check(c1 == c2 && std::string_view(fast.data(), static_cast<std::size_t>(e1 - fast.data())) ==
+                              std::string_view(plain.data(), static_cast<std::size_t>(e2 - plain.data())),
+              "lookahead against the column loop");
     }
     return 0;
 }
