@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t block = std::size_t{128} * 1024;
@@ -37,19 +41,40 @@ bool more(input &r)
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The first whitespace byte of [p, end), or end. Whitespace bytes are all
-// below 0x21, so a word is tested for such bytes at once.
-const char *find_space(const char *p, const char *end)
+// The first byte of [p, end) below 0x21, or end: whitespace is among those
+// bytes, and a block of bytes is tested for any of them at once.
+const char *find_low(const char *p, const char *end)
 {
+#ifdef __SSE2__
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        auto low = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x20)), v)));
+        if (low != 0)
+            return p + __builtin_ctz(low);
+    }
+#else
     constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
     for (; end - p >= 8; p += 8) {
         std::uint64_t w;
         std::memcpy(&w, p, sizeof w);
-        if (((w - ones * 0x21) & ~w & highs) != 0)
-            break;
+        // The lowest flag is exact; flags above it may be false.
+        std::uint64_t low = (w - ones * 0x21) & ~w & highs;
+        if (low != 0)
+            return p + __builtin_ctzll(low) / 8;
     }
-    while (p < end && !is_space(*p))
+#endif
+    while (p < end && static_cast<unsigned char>(*p) > 0x20)
         p++;
+    return p;
+}
+
+// The first whitespace byte of [p, end), or end.
+const char *find_space(const char *p, const char *end)
+{
+    p = find_low(p, end);
+    while (p < end && !is_space(*p))
+        p = find_low(p + 1, end);
     return p;
 }
 
