@@ -140,7 +140,7 @@ void window_line(output &o, const char *p, std::size_t len)
                                 _mm_set1_epi8(static_cast<char>(len)));
     __m128i name = _mm_or_si128(_mm_and_si128(in, v), _mm_andnot_si128(in, spaces));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(d + indent), name);
-    code k = encode_window(p, len);
+    code k = have_ssse3() ? encode_window_ssse3(p, len) : encode_window(p, len);
     char tail[8] = {k[0], k[1], k[2], k[3], '\n'};
     std::memcpy(d + indent + field, tail, sizeof tail);
     o.len += indent + field + k.size() + 1;

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 unsigned char str[1024];
 
 void gen()
@@ -77,6 +81,44 @@ code encode_window(const char *window, std::size_t len)
     }
     return result;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+bool have_ssse3()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+// Only the upper-case letters have codes, so a byte's entry is the table's
+// entry for it when it lies in 'A' to '`' (two shuffles of sixteen entries)
+// and 0 otherwise.
+__attribute__((target("ssse3"))) code encode_window_ssse3(const char *window, std::size_t len)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(window));
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(str + 'A'));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(str + 'A' + 16));
+    __m128i at = _mm_sub_epi8(v, _mm_set1_epi8('A'));
+    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(15)), at);   // 'A' to 'P'
+    __m128i high = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(31)), at);  // 'A' to '`'
+    __m128i index = _mm_and_si128(at, _mm_set1_epi8(15));
+    __m128i e = _mm_or_si128(_mm_and_si128(low, _mm_shuffle_epi8(first, index)),
+                             _mm_andnot_si128(low, _mm_and_si128(high, _mm_shuffle_epi8(second, index))));
+    __m128i before = _mm_slli_si128(e, 1);
+    __m128i none = _mm_or_si128(_mm_cmpeq_epi8(e, _mm_setzero_si128()), _mm_cmpeq_epi8(e, before));
+    constexpr unsigned past = 1u << 16; // a position past the window, coded '0'
+    unsigned keep = ~static_cast<unsigned>(_mm_movemask_epi8(none)) & ((1u << len) - 1) & ~1u;
+    keep |= past;
+    alignas(16) unsigned char entries[17];
+    _mm_store_si128(reinterpret_cast<__m128i *>(entries), e);
+    entries[16] = '0';
+    code result{window[0]};
+    for (std::size_t k = 1; k < result.size(); k++) {
+        result[k] = static_cast<char>(entries[__builtin_ctz(keep)]);
+        keep = (keep & (keep - 1)) | past;
+    }
+    return result;
+}
+#endif
 
 coder start_code(char first) { return {{first, '0', '0', '0', '0'}, 1, entry(first)}; }
 

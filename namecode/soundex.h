@@ -23,6 +23,13 @@ code encode_name(std::string_view name);
 // the name's bytes.
 code encode_window(const char *window, std::size_t len);
 
+#if defined(__x86_64__) || defined(__i386__)
+// The same with SSSE3 byte shuffles, for processors that have them: the
+// table's entries for A to Z are looked up sixteen bytes at once.
+bool have_ssse3();
+__attribute__((target("ssse3"))) code encode_window_ssse3(const char *window, std::size_t len);
+#endif
+
 // A name's code built from pieces of the name, for names read in parts.
 struct coder {
     char digits[5]; // the first byte, then the digits; the last slot is scratch

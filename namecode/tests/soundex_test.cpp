@@ -48,6 +48,11 @@ TEST_F(Soundex, CodesTheTableOfNames)
         std::string window = std::string(c.name) + "BCDLMNRBCDLMNRBC"; // coded bytes past the name
         if (std::strlen(c.name) <= 16) {
             EXPECT_EQ(text(encode_window(window.data(), std::strlen(c.name))), c.code) << c.name;
+#if defined(__x86_64__) || defined(__i386__)
+            if (have_ssse3()) {
+                EXPECT_EQ(text(encode_window_ssse3(window.data(), std::strlen(c.name))), c.code) << c.name;
+            }
+#endif
         }
         for (std::size_t piece : {1u, 2u, 3u, 64u})
             EXPECT_EQ(coded_in_pieces(c.name, piece), c.code) << c.name << " in pieces of " << piece;
@@ -68,7 +73,7 @@ TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)
 TEST_F(Soundex, FastFormsAgreeWithTheReferenceOnRandomNames)
 {
     std::mt19937 rng(7);
-    const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -\x80\xff";
+    const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -@[`\x80\xc1\xff";
     for (int i = 0; i < 20000; i++) {
         std::string name(1 + rng() % 20, ' ');
         std::generate(name.begin(), name.end(), [&] { return alphabet[rng() % alphabet.size()]; });
@@ -76,6 +81,11 @@ TEST_F(Soundex, FastFormsAgreeWithTheReferenceOnRandomNames)
         if (name.size() <= 16) {
             std::string window = name + std::string(16 - name.size(), alphabet[rng() % alphabet.size()]);
             EXPECT_EQ(text(encode_window(window.data(), name.size())), want) << name;
+#if defined(__x86_64__) || defined(__i386__)
+            if (have_ssse3()) {
+                EXPECT_EQ(text(encode_window_ssse3(window.data(), name.size())), want) << name;
+            }
+#endif
         }
         EXPECT_EQ(coded_in_pieces(name, name.size()), want) << name;
         EXPECT_EQ(coded_in_pieces(name, 1 + rng() % 5), want) << name;
