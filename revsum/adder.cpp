@@ -32,8 +32,6 @@ char *put_digit(int v, char *out)
 // the group's columns as two binary numbers, their sum carries into exactly
 // the columns that receive a carry, and out of the group when the group does.
 using word = std::uint64_t;
-constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
-constexpr word zeros = ones * '0'; // eight digits 0
 
 // Bit i of the index, as the value of byte i.
 constexpr std::array<word, 256> spread = [] {
@@ -72,6 +70,8 @@ bool add_group(const char *a, const char *b, int &carry, char *out)
 }
 #else
 constexpr std::size_t group = 8;
+constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
+constexpr word zeros = ones * '0'; // eight digits 0
 
 // Whether all eight bytes are digits 0 to 9.
 bool all_digits(word w) { return ((w | (w - zeros) | (w + ones * 0x46)) & highs) == 0; }
