@@ -95,8 +95,9 @@ bool have_ssse3()
 __attribute__((target("ssse3"))) code encode_window_ssse3(const char *window, std::size_t len)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(window));
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str['A']));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str['A' + 16]));
+    constexpr std::size_t letters = 'A';
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str[letters]));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str[letters + 16]));
     __m128i at = _mm_sub_epi8(v, _mm_set1_epi8('A'));
     __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(15)), at);   // 'A' to 'P'
     __m128i high = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(31)), at);  // 'A' to '`'
