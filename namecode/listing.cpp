@@ -21,11 +21,11 @@ constexpr std::size_t field = 25;                 // columns a name is padded to
 constexpr std::string_view blanks = "                                  "; // indent + field
 
 constexpr std::size_t block = std::size_t{128} * 1024;
-// Room past a block for the word-wide loads and stores of the short-name path.
+// Room past a block of input for the word-wide loads of the short-name paths.
 constexpr std::size_t slack = 64;
 
 alignas(4096) char inbuf[block + slack];
-alignas(4096) char outbuf[block + slack];
+alignas(4096) char outbuf[block];
 
 struct output {
     const sink &out;
