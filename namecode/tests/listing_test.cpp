@@ -70,10 +70,7 @@ TEST_F(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
             std::copy_n("LEE BOB ", 8, p);
             return 8L;
         },
-        [&](const char *p, std::size_t n) {
-            out.append(p, n);
-            return static_cast<long>(n);
-        });
+        memory_sink(out));
     EXPECT_EQ(r.failed, side::input);
     EXPECT_EQ(r.err, EISDIR);
     EXPECT_EQ(out, header + "         LEE                      L000\n"
@@ -84,14 +81,9 @@ TEST_F(Listing, PartialWritesAreCompleted)
 {
     std::string out;
     std::string input = "ROBERT TYMCZAK GUTIERREZ ";
-    std::size_t at = 0;
+    std::size_t taken = 0;
     list_names(
-        [&](char *p, std::size_t n) {
-            n = std::min(n, input.size() - at);
-            std::copy_n(input.data() + at, n, p);
-            at += n;
-            return static_cast<long>(n);
-        },
+        memory_source(input, reads_of(input.size()), taken),
         [&](const char *p, std::size_t) {
             out += *p;
             return 1L;

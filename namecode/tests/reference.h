@@ -3,6 +3,7 @@
 #pragma once
 
 #include "listing.h"
+#include "memory_io.h"
 #include "soundex.h"
 
 #include <algorithm>
@@ -43,18 +44,8 @@ template <class Chunk>
 std::string listed_by(std::string_view input, Chunk chunk, outcome *result = nullptr)
 {
     std::string out;
-    std::size_t at = 0;
-    outcome r = list_names(
-        [&](char *p, std::size_t n) {
-            n = std::min({n, chunk(), input.size() - at});
-            std::copy_n(input.data() + at, n, p);
-            at += n;
-            return static_cast<long>(n);
-        },
-        [&](const char *p, std::size_t n) {
-            out.append(p, n);
-            return static_cast<long>(n);
-        });
+    std::size_t taken = 0;
+    outcome r = list_names(memory_source(input, chunk, taken), memory_sink(out));
     if (result)
         *result = r;
     return out;
@@ -63,5 +54,5 @@ std::string listed_by(std::string_view input, Chunk chunk, outcome *result = nul
 // The same in reads of at most chunk bytes.
 inline std::string listed(std::string_view input, std::size_t chunk, outcome *result = nullptr)
 {
-    return listed_by(input, [chunk] { return chunk; }, result);
+    return listed_by(input, reads_of(chunk), result);
 }

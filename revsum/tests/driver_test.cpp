@@ -1,4 +1,4 @@
-#include "driver.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
@@ -7,28 +7,10 @@
 
 namespace {
 
-struct ran {
-    std::string out;
-    outcome result;
-    std::size_t taken; // bytes the source handed over
-};
-
-// Runs the driver on input handed over at most chunk bytes a read.
-ran drive(std::string_view input, std::size_t chunk = 1 << 20)
+// Runs the driver on input handed over in reads of at most chunk bytes.
+ran drive(std::string_view input, std::size_t chunk = std::size_t{1} << 20)
 {
-    ran r{};
-    r.result = sum_cases(
-        [&](char *p, std::size_t n) {
-            n = std::min({n, chunk, input.size() - r.taken});
-            std::copy_n(input.data() + r.taken, n, p);
-            r.taken += n;
-            return static_cast<long>(n);
-        },
-        [&](const char *p, std::size_t n) {
-            r.out.append(p, n);
-            return static_cast<long>(n);
-        });
-    return r;
+    return drive(input, reads_of(chunk));
 }
 
 struct example {
@@ -92,10 +74,7 @@ TEST(Driver, ReadFailureIsReportedAndCutsThePairShort)
             std::copy_n("3 1 1 2 2", 9, p); // the second pair's last operand may go on
             return 9L;
         },
-        [&](const char *p, std::size_t n) {
-            out.append(p, n);
-            return static_cast<long>(n);
-        });
+        memory_sink(out));
     EXPECT_EQ(r.failed, side::input);
     EXPECT_EQ(r.err, EIO);
     EXPECT_EQ(out, "2\n");
@@ -106,14 +85,9 @@ TEST(Driver, WriteFailureIsReported)
     std::string input = "1000000";
     for (int i = 0; i < 100000; i++)
         input += " 1 2";
-    outcome r = sum_cases(
-        [&, at = std::size_t{0}](char *p, std::size_t n) mutable {
-            n = std::min(n, input.size() - at);
-            std::copy_n(input.data() + at, n, p);
-            at += n;
-            return static_cast<long>(n);
-        },
-        [](const char *, std::size_t) { return -long{ENOSPC}; });
+    std::size_t taken = 0;
+    outcome r = sum_cases(memory_source(input, reads_of(input.size()), taken),
+                          [](const char *, std::size_t) { return -long{ENOSPC}; });
     EXPECT_EQ(r.failed, side::output);
     EXPECT_EQ(r.err, ENOSPC);
 }

@@ -19,29 +19,11 @@ void check(bool ok, const char *what)
     }
 }
 
-struct ran {
-    std::string out;
-    std::size_t used;
-};
-
-template <class Chunk> ran drive(std::string_view input, Chunk chunk)
+// A run's output and the bytes of input it used, the run checked to be a success.
+std::pair<std::string, std::size_t> output_and_used(const ran &r)
 {
-    ran r{};
-    std::size_t at = 0;
-    outcome o = sum_cases(
-        [&](char *p, std::size_t n) {
-            n = std::min({n, chunk(), input.size() - at});
-            std::copy_n(input.data() + at, n, p);
-            at += n;
-            return static_cast<long>(n);
-        },
-        [&](const char *p, std::size_t n) {
-            r.out.append(p, n);
-            return static_cast<long>(n);
-        });
-    check(o.failed == side::none, "a run on memory failed");
-    r.used = at - o.unread;
-    return r;
+    check(r.result.failed == side::none, "a run on memory failed");
+    return {r.out, r.taken - r.result.unread};
 }
 
 } // namespace
@@ -58,14 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::size_t used = 0;
     std::string want = reference_sums(input, used);
-    ran whole = drive(input, [] { return std::size_t{1} << 30; });
-    check(whole.out == want && whole.used == used, "sums read whole");
+    check(output_and_used(drive(input, reads_of(std::size_t{1} << 30))) == std::pair{want, used},
+          "sums read whole");
     std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
     std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
     auto small = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
-    auto odd = [] { return std::size_t{4093}; };
-    ran pieces = input.size() < 4096 ? drive(input, small) : drive(input, odd);
-    check(pieces.out == want && pieces.used == used, "sums read in pieces");
+    ran pieces = input.size() < 4096 ? drive(input, small) : drive(input, reads_of(4093));
+    check(output_and_used(pieces) == std::pair{want, used}, "sums read in pieces");
 
     // Any two slices of the input as operands, at any starting column.
     std::string_view a = bytes.substr(0, size / 2), b = bytes.substr(size / 2);

@@ -4,6 +4,7 @@
 
 #include "adder.h"
 #include "driver.h"
+#include "memory_io.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +22,20 @@ inline std::string plain_sum(std::string_view a, std::string_view b)
     char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return carry != 0 ? out + std::to_string(carry) : out;
+}
+
+struct ran {
+    std::string out;
+    outcome result;
+    std::size_t taken; // bytes the source handed over
+};
+
+// Runs the driver on input handed over in reads of the sizes that chunk gives.
+template <class Chunk> ran drive(std::string_view input, Chunk chunk)
+{
+    ran r{};
+    r.result = sum_cases(memory_source(input, chunk, r.taken), memory_sink(r.out));
+    return r;
 }
 
 // The output for input, and in used the bytes used of it.
