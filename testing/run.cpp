@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -67,7 +68,8 @@ run_result run(const std::string &program, std::string_view input, const run_opt
     return {slurp(out.path), slurp(err.path), code};
 }
 
-run_result run_into_closed_pipe(const std::string &program, std::string_view input)
+run_result run_into_closed_pipe(const std::string &program, std::string_view input,
+                                bool ignore_sigpipe)
 {
     temp_file in(input), err("");
     int fds[2];
@@ -83,6 +85,7 @@ run_result run_into_closed_pipe(const std::string &program, std::string_view inp
             _exit(126);
         close(fds[0]);
         close(fds[1]);
+        signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }

@@ -22,8 +22,10 @@ struct run_result {
 run_result run(const std::string &program, std::string_view input, const run_options &opt = {});
 
 // Runs program with its standard output into a pipe whose reader takes the
-// first few bytes and then closes it.
-run_result run_into_closed_pipe(const std::string &program, std::string_view input);
+// first few bytes and then closes it; SIGPIPE has its default action in the
+// program, or is ignored there.
+run_result run_into_closed_pipe(const std::string &program, std::string_view input,
+                                bool ignore_sigpipe = false);
 
 // A temporary file holding the given bytes, removed when it goes out of scope.
 struct temp_file {

@@ -86,6 +86,10 @@ TEST(NamecodeProgram, ReaderThatLeavesEarlyEndsTheRun)
     run_result r = run_into_closed_pipe(PROGRAM, names);
     EXPECT_EQ(r.status, 128 + SIGPIPE);
     EXPECT_EQ(r.err, "");
+    // Where SIGPIPE is ignored, the failed write is reported once.
+    run_result ignored = run_into_closed_pipe(PROGRAM, names, true);
+    EXPECT_EQ(ignored.status, 1);
+    EXPECT_EQ(ignored.err, "namecode: write error: Broken pipe\n");
 }
 
 TEST(NamecodeProgram, UnreadableInputIsReportedWithoutTheClosingLine)

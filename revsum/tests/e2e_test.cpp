@@ -114,6 +114,10 @@ TEST(RevsumProgram, ReaderThatLeavesEarlyEndsTheRun)
     run_result r = run_into_closed_pipe(PROGRAM, pairs);
     EXPECT_EQ(r.status, 128 + SIGPIPE);
     EXPECT_EQ(r.err, "");
+    // Where SIGPIPE is ignored, the failed write is reported once.
+    run_result ignored = run_into_closed_pipe(PROGRAM, pairs, true);
+    EXPECT_EQ(ignored.status, 1);
+    EXPECT_EQ(ignored.err, "revsum: write error: Broken pipe\n");
 }
 
 TEST(RevsumProgram, UnreadableInputIsReported)
