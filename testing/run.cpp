@@ -85,7 +85,8 @@ run_result run_into_closed_pipe(const std::string &program, std::string_view inp
             _exit(126);
         close(fds[0]);
         close(fds[1]);
-        signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        if (signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL) == SIG_ERR)
+            _exit(126);
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
