@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::string_view header = "         NAME                     SOUNDEX CODE\n";
 constexpr std::string_view closing = "                   END OF OUTPUT\n";
-constexpr std::size_t indent = 9;                 // spaces before a name
-constexpr std::size_t field = 25;                 // columns a name is padded to
+constexpr std::size_t indent = 9; // spaces before a name
+constexpr std::size_t field = 25; // columns a name is padded to
 constexpr std::string_view blanks = "                                  "; // indent + field
 
 constexpr std::size_t block = std::size_t{128} * 1024;

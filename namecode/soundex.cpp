@@ -13,7 +13,8 @@ void gen()
     constexpr std::string_view groups[] = {"AEHIOUWY", "BFPV", "CGJKQSXZ", "DT", "L", "MN", "R"};
     for (std::size_t digit = 0; digit < std::size(groups); digit++)
         for (char letter : groups[digit])
-            str[static_cast<unsigned char>(letter)] = digit == 0 ? 0 : static_cast<unsigned char>('0' + digit);
+            str[static_cast<unsigned char>(letter)] =
+                digit == 0 ? 0 : static_cast<unsigned char>('0' + digit);
 }
 
 static int entry(char byte) { return str[static_cast<unsigned char>(byte)]; }
@@ -99,11 +100,12 @@ __attribute__((target("ssse3"))) code encode_window_ssse3(const char *window, st
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str[letters]));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str[letters + 16]));
     __m128i at = _mm_sub_epi8(v, _mm_set1_epi8('A'));
-    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(15)), at);   // 'A' to 'P'
-    __m128i high = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(31)), at);  // 'A' to '`'
+    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(15)), at);  // 'A' to 'P'
+    __m128i high = _mm_cmpeq_epi8(_mm_min_epu8(at, _mm_set1_epi8(31)), at); // 'A' to '`'
     __m128i index = _mm_and_si128(at, _mm_set1_epi8(15));
-    __m128i e = _mm_or_si128(_mm_and_si128(low, _mm_shuffle_epi8(first, index)),
-                             _mm_andnot_si128(low, _mm_and_si128(high, _mm_shuffle_epi8(second, index))));
+    __m128i e =
+        _mm_or_si128(_mm_and_si128(low, _mm_shuffle_epi8(first, index)),
+                     _mm_andnot_si128(low, _mm_and_si128(high, _mm_shuffle_epi8(second, index))));
     __m128i before = _mm_slli_si128(e, 1);
     __m128i none = _mm_or_si128(_mm_cmpeq_epi8(e, _mm_setzero_si128()), _mm_cmpeq_epi8(e, before));
     constexpr unsigned past = 1u << 16; // a position past the window, coded '0'

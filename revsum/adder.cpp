@@ -87,13 +87,13 @@ bool add_group(const char *a, const char *b, int &carry, char *out)
     std::memcpy(&wb, b, sizeof wb);
     if (!all_digits(wa) || !all_digits(wb))
         return false;
-    word s = (wa - zeros) + (wb - zeros);          // column sums, 0 to 18
-    word ge10 = (s + ones * (128 - 10)) & highs;   // sum of 10 or more
-    word ge9 = (s + ones * (128 - 9)) & highs;     // sum of 9 or more
-    unsigned g = gather(ge10), x = gather(ge9);    // generate, generate or propagate
+    word s = (wa - zeros) + (wb - zeros);        // column sums, 0 to 18
+    word ge10 = (s + ones * (128 - 10)) & highs; // sum of 10 or more
+    word ge9 = (s + ones * (128 - 9)) & highs;   // sum of 9 or more
+    unsigned g = gather(ge10), x = gather(ge9);  // generate, generate or propagate
     unsigned total = g + x + static_cast<unsigned>(carry);
     unsigned into = total ^ g ^ x;
-    word t = s + spread[into & 0xff];              // 0 to 19
+    word t = s + spread[into & 0xff]; // 0 to 19
     word over = ((t + ones * (128 - 10)) & highs) >> 7;
     word digits = t - over * 10 + zeros;
     std::memcpy(out, &digits, sizeof digits);
@@ -130,8 +130,8 @@ char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, 
     return out;
 }
 
-char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
-                  int &carry, char *out)
+char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n, int &carry,
+                  char *out)
 {
     const std::size_t stop = at + n;
     for (std::size_t i = at; i < stop; i += group) {

@@ -12,8 +12,8 @@
 // counts as its signed value minus 48, so bytes that are not digits give
 // exact, if strange, results. Writes at most 2 * n bytes into out and
 // returns the end of what it wrote.
-char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
-                  int &carry, char *out);
+char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n, int &carry,
+                  char *out);
 
 // The same, one column at a time: the reference that add_columns must match.
 char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, std::size_t n,

@@ -64,7 +64,7 @@ const char *find_low(const char *p, const char *end)
             return p + __builtin_ctzll(low) / 8;
     }
 #endif
-    while (p < end && static_cast<unsigned char>(*p) > 0x20)
+    while (p<end &&static_cast<unsigned char>(*p)> 0x20)
         p++;
     return p;
 }

@@ -40,6 +40,7 @@ int main()
         return 0;
     // Nothing is left to tell if even this message cannot be written.
     static_cast<void>(std::fprintf(stderr, "revsum: %s: %s\n",
-                 r.failed == side::input ? "read error" : "write error", std::strerror(r.err)));
+                                   r.failed == side::input ? "read error" : "write error",
+                                   std::strerror(r.err)));
     return 1;
 }

@@ -13,7 +13,8 @@ const std::string closing = "                   END OF OUTPUT\n";
 
 std::string line(const std::string &name, const std::string &code)
 {
-    return "         " + name + std::string(name.size() < 25 ? 25 - name.size() : 0, ' ') + code + "\n";
+    return "         " + name + std::string(name.size() < 25 ? 25 - name.size() : 0, ' ') + code +
+           "\n";
 }
 
 struct example {
@@ -31,8 +32,10 @@ const example examples[] = {
     {"every whitespace byte separates", "A\tB\vC\fD\rE F\nG",
      line("A", "A000") + line("B", "B000") + line("C", "C000") + line("D", "D000") +
          line("E", "E000") + line("F", "F000") + line("G", "G000")},
-    {"CR LF ends a name", "ASHCRAFT\r\nPFISTER\r\n", line("ASHCRAFT", "A226") + line("PFISTER", "P236")},
-    {"no final newline", "JACKSON\nWASHINGTON", line("JACKSON", "J250") + line("WASHINGTON", "W252")},
+    {"CR LF ends a name", "ASHCRAFT\r\nPFISTER\r\n",
+     line("ASHCRAFT", "A226") + line("PFISTER", "P236")},
+    {"no final newline", "JACKSON\nWASHINGTON",
+     line("JACKSON", "J250") + line("WASHINGTON", "W252")},
     {"25-byte name meets its code", "ABCDEFGHIJKLMNOPQRSTUVWXY",
      "         ABCDEFGHIJKLMNOPQRSTUVWXYA123\n"},
     {"30-byte name pushes its code to column 39", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD",
@@ -40,7 +43,7 @@ const example examples[] = {
     {"40-byte name is kept whole", std::string(39, 'a') + "B",
      "         " + std::string(39, 'a') + "Ba100\n"},
     {"bytes outside ASCII pass through", "\xc3\x89MILE \x80X\n",
-     line("\xc3\x89MILE", "\xc3" "540") + line("\x80X", "\x80" "200")},
+     line("\xc3\x89MILE", "\303540") + line("\x80X", "\200200")},
     {"a zero byte is part of the name", std::string("LE\0E BOB", 8),
      line(std::string("LE\0E", 4), "L000") + line("BOB", "B100")},
 };

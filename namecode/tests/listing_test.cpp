@@ -19,11 +19,13 @@ TEST_F(Listing, AnyChunkingGivesTheReferenceListing)
     const std::string alphabet = "ABCDEHLMRSTW aeiou\n\t\r\v\f\x01\x80\xff";
     for (int i = 0; i < 300; i++) {
         std::string input(rng() % 400, ' ');
-        std::generate(input.begin(), input.end(), [&] { return alphabet[rng() % alphabet.size()]; });
+        std::generate(input.begin(), input.end(),
+                      [&] { return alphabet[rng() % alphabet.size()]; });
         if (i % 10 == 0) // now and then a long name
             input.insert(rng() % (input.size() + 1), std::string(20 + rng() % 60, 'Q'));
         std::string want = reference(input);
-        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20})
+        for (std::size_t chunk :
+             {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20})
             // cppcheck-suppress useStlAlgorithm ; one assertion per chunk size says which failed
             ASSERT_EQ(listed(input, chunk), want) << "chunk " << chunk << " input " << input;
     }
@@ -82,12 +84,11 @@ TEST_F(Listing, PartialWritesAreCompleted)
     std::string out;
     std::string input = "ROBERT TYMCZAK GUTIERREZ ";
     std::size_t taken = 0;
-    list_names(
-        memory_source(input, reads_of(input.size()), taken),
-        [&](const char *p, std::size_t) {
-            out += *p;
-            return 1L;
-        });
+    list_names(memory_source(input, reads_of(input.size()), taken),
+               [&](const char *p, std::size_t) {
+                   out += *p;
+                   return 1L;
+               });
     EXPECT_EQ(out, reference(input));
 }
 

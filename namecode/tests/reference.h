@@ -13,7 +13,10 @@
 inline const std::string header = "         NAME                     SOUNDEX CODE\n";
 inline const std::string closing = "                   END OF OUTPUT\n";
 
-inline bool is_blank(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
+inline bool is_blank(char c)
+{
+    return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
+}
 
 inline std::string reference(std::string_view input)
 {

@@ -15,7 +15,8 @@ std::string text(const code &k) { return {k.begin(), k.end()}; }
 std::string coded_in_pieces(std::string_view name, std::size_t piece)
 {
     coder c = start_code(name[0]);
-    for (std::string_view rest = name.substr(1); !rest.empty(); rest.remove_prefix(std::min(piece, rest.size())))
+    for (std::string_view rest = name.substr(1); !rest.empty();
+         rest.remove_prefix(std::min(piece, rest.size())))
         feed_code(c, rest.substr(0, piece));
     return text(finish_code(c));
 }
@@ -31,14 +32,14 @@ struct named_code {
 };
 
 const named_code cases[] = {
-    {"A", "A000"},        {"AEIOU", "A000"},      {"ROBERT", "R163"},   {"RUPERT", "R163"},
-    {"RUBIN", "R150"},    {"TYMCZAK", "T522"},    {"PFISTER", "P236"},  {"HONEYMAN", "H555"},
-    {"JACKSON", "J250"},  {"WASHINGTON", "W252"}, {"GUTIERREZ", "G362"}, {"ASHCRAFT", "A226"},
-    {"PAF", "P100"},      {"PF", "P000"},         {"BCDLMR", "B234"},   {"1ABC", "1120"},
-    {"lloyd", "l000"},    {"bB", "b100"},         {"BB", "B000"},       {"SCHMIDT", "S530"},
-    {"BHB", "B100"},      {"BWB", "B100"},        {"BYB", "B100"},      {"Lee", "L000"},
-    {"Bob", "B000"},      {"B\x80" "B", "B100"},  {"\xff" "BCD", "\xff" "123"},
-    {"B1B", "B100"},      {"BbB", "B100"},        {"CSGK", "C000"},     {"TD-T", "T300"},
+    {"A", "A000"},       {"AEIOU", "A000"},      {"ROBERT", "R163"},     {"RUPERT", "R163"},
+    {"RUBIN", "R150"},   {"TYMCZAK", "T522"},    {"PFISTER", "P236"},    {"HONEYMAN", "H555"},
+    {"JACKSON", "J250"}, {"WASHINGTON", "W252"}, {"GUTIERREZ", "G362"},  {"ASHCRAFT", "A226"},
+    {"PAF", "P100"},     {"PF", "P000"},         {"BCDLMR", "B234"},     {"1ABC", "1120"},
+    {"lloyd", "l000"},   {"bB", "b100"},         {"BB", "B000"},         {"SCHMIDT", "S530"},
+    {"BHB", "B100"},     {"BWB", "B100"},        {"BYB", "B100"},        {"Lee", "L000"},
+    {"Bob", "B000"},     {"B\200B", "B100"},     {"\377BCD", "\377123"}, {"B1B", "B100"},
+    {"BbB", "B100"},     {"CSGK", "C000"},       {"TD-T", "T300"},
 };
 
 TEST_F(Soundex, CodesTheTableOfNames)
@@ -50,12 +51,14 @@ TEST_F(Soundex, CodesTheTableOfNames)
             EXPECT_EQ(text(encode_window(window.data(), std::strlen(c.name))), c.code) << c.name;
 #if defined(__x86_64__) || defined(__i386__)
             if (have_ssse3()) {
-                EXPECT_EQ(text(encode_window_ssse3(window.data(), std::strlen(c.name))), c.code) << c.name;
+                EXPECT_EQ(text(encode_window_ssse3(window.data(), std::strlen(c.name))), c.code)
+                    << c.name;
             }
 #endif
         }
         for (std::size_t piece : {1u, 2u, 3u, 64u})
-            EXPECT_EQ(coded_in_pieces(c.name, piece), c.code) << c.name << " in pieces of " << piece;
+            EXPECT_EQ(coded_in_pieces(c.name, piece), c.code)
+                << c.name << " in pieces of " << piece;
     }
 }
 
@@ -79,7 +82,8 @@ TEST_F(Soundex, FastFormsAgreeWithTheReferenceOnRandomNames)
         std::generate(name.begin(), name.end(), [&] { return alphabet[rng() % alphabet.size()]; });
         std::string want = text(encode_name(name));
         if (name.size() <= 16) {
-            std::string window = name + std::string(16 - name.size(), alphabet[rng() % alphabet.size()]);
+            std::string window =
+                name + std::string(16 - name.size(), alphabet[rng() % alphabet.size()]);
             EXPECT_EQ(text(encode_window(window.data(), name.size())), want) << name;
 #if defined(__x86_64__) || defined(__i386__)
             if (have_ssse3()) {

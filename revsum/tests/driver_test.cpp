@@ -34,7 +34,7 @@ const example examples[] = {
     {"half a pair writes nothing", "2\n1 1\n7", "2\n"},
     {"huge count means every pair", "99999999999999999999999 1 1 2 2", "2\n4\n"},
     {"huge negative count means none", "-99999999999999999999999 1 1", ""},
-    {"zero byte ends an operand", std::string("1\n12\0" "9 345", 10), "465"},
+    {"zero byte ends an operand", std::string("1\n12\0009 345", 10), "465"},
 };
 
 TEST(Driver, RunsTheTableOfInputsInAnyChunking)
@@ -53,7 +53,8 @@ TEST(Driver, LeavesEverythingAfterTheLastPairUnused)
     std::string input = "2 12 345\n1 2 TAIL\n";
     ran r = drive(input);
     EXPECT_EQ(r.out, "465\n3");
-    EXPECT_EQ(r.taken - r.result.unread, input.find(" TAIL")) << "the offset after the last byte used";
+    EXPECT_EQ(r.taken - r.result.unread, input.find(" TAIL"))
+        << "the offset after the last byte used";
     // In one-byte reads nothing after the last operand's end is even read.
     ran bytewise = drive(input, 1);
     EXPECT_EQ(bytewise.taken - bytewise.result.unread, input.find(" TAIL"));

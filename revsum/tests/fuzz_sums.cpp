@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         int c1 = carry0, c2 = carry0;
         char *e1 = add_columns(a, b, at, cols - at, c1, fast.data());
         char *e2 = add_columns_plain(a, b, at, cols - at, c2, plain.data());
-        check(c1 == c2 && std::string_view(fast.data(), static_cast<std::size_t>(e1 - fast.data())) ==
-                              std::string_view(plain.data(), static_cast<std::size_t>(e2 - plain.data())),
+        check(c1 == c2 &&
+                  std::string_view(fast.data(), static_cast<std::size_t>(e1 - fast.data())) ==
+                      std::string_view(plain.data(), static_cast<std::size_t>(e2 - plain.data())),
               "lookahead against the column loop");
     }
     return 0;

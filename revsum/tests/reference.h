@@ -11,7 +11,10 @@
 #include <string>
 #include <string_view>
 
-inline bool is_blank(char c) { return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos; }
+inline bool is_blank(char c)
+{
+    return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
+}
 
 // The sum by the column loop alone.
 inline std::string plain_sum(std::string_view a, std::string_view b)
