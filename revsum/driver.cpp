@@ -3,9 +3,11 @@
 #include "adder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -133,15 +135,20 @@ std::string_view operand(const std::string &t) { return {t.c_str()}; }
 
 outcome sum_cases(const source &in, const sink &out)
 {
-    static std::string num1, num2; // kept between runs, so their room is too
     input r{in, 0, 0, 0};
     output o{out, 0, 0};
-    for (long long count = read_count(r); count > 0 && o.err == 0; count--) {
-        if (!read_token(r, num1) || !read_token(r, num2) || r.err != 0)
-            break; // a pair cut short by the end of input, or by a failed read
-        add_reversed(operand(num1), operand(num2), o);
-        if (count != 1)
-            put(o, "\n");
+    try {
+        static std::string num1, num2; // kept between runs, so their room is too
+        for (long long count = read_count(r); count > 0 && o.err == 0; count--) {
+            if (!read_token(r, num1) || !read_token(r, num2) || r.err != 0)
+                break; // a pair cut short by the end of input, or by a failed read
+            add_reversed(operand(num1), operand(num2), o);
+            if (count != 1)
+                put(o, "\n");
+        }
+    } catch (const std::bad_alloc &) {
+        flush(o);
+        return {side::memory, ENOMEM, 0};
     }
     flush(o);
     if (o.err != 0)

@@ -9,7 +9,7 @@
 // Reads up to n bytes into p: the count read, 0 at end of input, or -errno.
 using source = std::function<long(char *p, std::size_t n)>;
 
-enum class side { none, input, output };
+enum class side { none, input, output, memory };
 
 struct outcome {
     side failed;        // where the run failed, if it did
@@ -20,4 +20,5 @@ struct outcome {
 // Reads the count and the cases from in and writes their sums to out, a line
 // feed after each but the last announced one. Stops at end of input, and as
 // soon as the last announced pair has been read, reading nothing after it.
+// An operand too long for the memory to hold ends the run as a failure.
 outcome sum_cases(const source &in, const sink &out);

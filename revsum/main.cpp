@@ -38,9 +38,10 @@ int main()
         lseek(STDIN_FILENO, -static_cast<off_t>(r.unread), SEEK_CUR);
     if (r.failed == side::none)
         return 0;
+    const char *what = r.failed == side::input    ? "read error"
+                       : r.failed == side::output ? "write error"
+                                                  : "operand too long";
     // Nothing is left to tell if even this message cannot be written.
-    static_cast<void>(std::fprintf(stderr, "revsum: %s: %s\n",
-                                   r.failed == side::input ? "read error" : "write error",
-                                   std::strerror(r.err)));
+    static_cast<void>(std::fprintf(stderr, "revsum: %s: %s\n", what, std::strerror(r.err)));
     return 1;
 }

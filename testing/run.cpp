@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,11 @@ run_result run(const std::string &program, std::string_view input, const run_opt
             const char *to = opt.out == stdout_to::full ? "/dev/full" : out.path.c_str();
             int o = open(to, O_WRONLY);
             if (o < 0 || dup2(o, 1) < 0)
+                _exit(126);
+        }
+        if (opt.memory_limit != 0) {
+            rlimit limit{opt.memory_limit, opt.memory_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
                 _exit(126);
         }
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));

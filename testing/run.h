@@ -11,6 +11,7 @@ enum class stdout_to { capture, full, closed };
 struct run_options {
     std::string stdin_path; // read this file instead of the given input
     stdout_to out = stdout_to::capture;
+    std::size_t memory_limit = 0; // bytes of address space the program may map, or 0
 };
 
 struct run_result {

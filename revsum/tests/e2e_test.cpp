@@ -120,6 +120,20 @@ TEST(RevsumProgram, ReaderThatLeavesEarlyEndsTheRun)
     EXPECT_EQ(ignored.err, "revsum: write error: Broken pipe\n");
 }
 
+TEST(RevsumProgram, OperandTooLongForTheMemoryIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-sanitized program cannot run under a memory limit";
+#endif
+    std::string input = "2 1 2 " + std::string(std::size_t{96} << 20, '1') + " 1";
+    run_result r =
+        run(PROGRAM, input,
+            {.stdin_path = {}, .out = stdout_to::capture, .memory_limit = std::size_t{64} << 20});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "3\n") << "the sums before it are written";
+    EXPECT_EQ(r.err, "revsum: operand too long: Cannot allocate memory\n");
+}
+
 TEST(RevsumProgram, UnreadableInputIsReported)
 {
     run_result r = run(PROGRAM, "", {.stdin_path = "/", .out = stdout_to::capture});
