@@ -73,11 +73,17 @@ TEST(NamecodeProgram, NameLongerThanAnyBufferIsListedWhole)
 
 TEST(NamecodeProgram, LostOutputIsReported)
 {
-    for (stdout_to where : {stdout_to::full, stdout_to::closed}) {
-        run_result r = run(PROGRAM, "ROBERT\n", {.stdin_path = {}, .out = where});
+    struct {
+        stdout_to where;
+        const char *message;
+    } const cases[] = {
+        {stdout_to::full, "namecode: write error: No space left on device\n"},
+        {stdout_to::closed, "namecode: write error: Bad file descriptor\n"},
+    };
+    for (const auto &c : cases) {
+        run_result r = run(PROGRAM, "ROBERT\n", {.stdin_path = {}, .out = c.where});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err.rfind("namecode: ", 0), 0u) << r.err;
-        EXPECT_EQ(r.err.back(), '\n');
+        EXPECT_EQ(r.err, c.message);
     }
 }
 

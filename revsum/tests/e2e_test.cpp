@@ -96,10 +96,17 @@ TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
 
 TEST(RevsumProgram, LostOutputIsReported)
 {
-    for (stdout_to where : {stdout_to::full, stdout_to::closed}) {
-        run_result r = run(PROGRAM, "1 1 1", {.stdin_path = {}, .out = where});
+    struct {
+        stdout_to where;
+        const char *message;
+    } const cases[] = {
+        {stdout_to::full, "revsum: write error: No space left on device\n"},
+        {stdout_to::closed, "revsum: write error: Bad file descriptor\n"},
+    };
+    for (const auto &c : cases) {
+        run_result r = run(PROGRAM, "1 1 1", {.stdin_path = {}, .out = c.where});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err.rfind("revsum: write error: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err, c.message);
     }
     run_result nothing = run(PROGRAM, "0 1 1", {.stdin_path = {}, .out = stdout_to::closed});
     EXPECT_EQ(nothing.status, 0) << "nothing to write, nothing lost";
