@@ -40,38 +40,54 @@ static std::string slurp(const std::string &path)
     return r;
 }
 
-run_result run(const std::string &program, std::string_view input, const run_options &opt)
+pid_t spawn(const std::string &program, const std::function<bool()> &setup)
 {
-    temp_file in(input), out(""), err("");
-    const std::string &in_path = opt.stdin_path.empty() ? in.path : opt.stdin_path;
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int i = open(in_path.c_str(), O_RDONLY);
-        int e = open(err.path.c_str(), O_WRONLY);
-        if (i < 0 || e < 0 || dup2(i, 0) < 0 || dup2(e, 2) < 0)
+        if (!setup())
             _exit(126);
-        if (opt.out == stdout_to::closed) {
-            close(1);
-        } else {
-            const char *to = opt.out == stdout_to::full ? "/dev/full" : out.path.c_str();
-            int o = open(to, O_WRONLY);
-            if (o < 0 || dup2(o, 1) < 0)
-                _exit(126);
-        }
-        if (opt.memory_limit != 0) {
-            rlimit limit{opt.memory_limit, opt.memory_limit};
-            if (setrlimit(RLIMIT_AS, &limit) != 0)
-                _exit(126);
-        }
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
+    return pid;
+}
+
+int wait_for(pid_t pid)
+{
     int status = 0;
     waitpid(pid, &status, 0);
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {slurp(out.path), slurp(err.path), code};
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool redirect(int fd, const char *path, int flags)
+{
+    int opened = open(path, flags);
+    if (opened < 0 || opened == fd)
+        return opened == fd;
+    bool ok = dup2(opened, fd) >= 0;
+    close(opened);
+    return ok;
+}
+
+run_result run(const std::string &program, std::string_view input, const run_options &opt)
+{
+    temp_file in(input), out(""), err("");
+    const std::string &in_path = opt.stdin_path.empty() ? in.path : opt.stdin_path;
+    pid_t pid = spawn(program, [&] {
+        if (!redirect(0, in_path.c_str(), O_RDONLY) || !redirect(2, err.path.c_str(), O_WRONLY))
+            return false;
+        if (opt.out == stdout_to::closed)
+            close(1);
+        else if (!redirect(1, opt.out == stdout_to::full ? "/dev/full" : out.path.c_str(),
+                           O_WRONLY))
+            return false;
+        rlimit limit{opt.memory_limit, opt.memory_limit};
+        return opt.memory_limit == 0 || setrlimit(RLIMIT_AS, &limit) == 0;
+    });
+    int status = wait_for(pid);
+    return {slurp(out.path), slurp(err.path), status};
 }
 
 run_result run_into_closed_pipe(const std::string &program, std::string_view input,
@@ -81,29 +97,19 @@ run_result run_into_closed_pipe(const std::string &program, std::string_view inp
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        int i = open(in.path.c_str(), O_RDONLY);
-        int e = open(err.path.c_str(), O_WRONLY);
-        if (i < 0 || e < 0 || dup2(i, 0) < 0 || dup2(e, 2) < 0 || dup2(fds[1], 1) < 0)
-            _exit(126);
+    pid_t pid = spawn(program, [&] {
+        bool ok = redirect(0, in.path.c_str(), O_RDONLY) &&
+                  redirect(2, err.path.c_str(), O_WRONLY) && dup2(fds[1], 1) >= 0;
         close(fds[0]);
         close(fds[1]);
-        if (signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL) == SIG_ERR)
-            _exit(126);
-        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
+        return ok && signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL) != SIG_ERR;
+    });
     close(fds[1]);
     char first[16];
     ssize_t n = read(fds[0], first, sizeof first);
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return {std::string(first, n > 0 ? static_cast<std::size_t>(n) : 0), slurp(err.path), code};
+    int status = wait_for(pid);
+    return {std::string(first, n > 0 ? static_cast<std::size_t>(n) : 0), slurp(err.path), status};
 }
 
 static std::string hex_digits(unsigned char c)

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 enum class stdout_to { capture, full, closed };
 
@@ -21,6 +23,16 @@ struct run_result {
 };
 
 run_result run(const std::string &program, std::string_view input, const run_options &opt = {});
+
+// Starts program in a child process once setup, run in the child, has made
+// its standard streams; a setup that fails ends the child with status 126.
+pid_t spawn(const std::string &program, const std::function<bool()> &setup);
+
+// Waits for a child: its exit status, or 128 + the signal that ended it.
+int wait_for(pid_t pid);
+
+// Makes fd the file at path, opened with flags.
+bool redirect(int fd, const char *path, int flags);
 
 // Runs program with its standard output into a pipe whose reader takes the
 // first few bytes and then closes it; SIGPIPE has its default action in the

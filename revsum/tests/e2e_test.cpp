@@ -6,7 +6,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,16 +50,9 @@ TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
         ADD_FAILURE() << "cannot open " << in.path;
         return;
     }
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd, 0);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execl(PROGRAM, PROGRAM, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    int status = wait_for(
+        spawn(PROGRAM, [&] { return dup2(fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); }));
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 12) << "just after the last operand";
     close(fd);
 }
@@ -70,15 +62,11 @@ TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
     int in[2], out[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
+    pid_t pid = spawn(PROGRAM, [&] {
         close(in[1]);
         close(out[0]);
-        execl(PROGRAM, PROGRAM, static_cast<char *>(nullptr));
-        _exit(127);
-    }
+        return dup2(in[0], 0) >= 0 && dup2(out[1], 1) >= 0;
+    });
     close(in[0]);
     close(out[1]);
     ASSERT_EQ(write(in[1], "1\n12 345\n", 9), 9); // and the input stays open
@@ -86,12 +74,11 @@ TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
     char buf[64];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) // ends when revsum exits
         got.append(buf, static_cast<std::size_t>(n));
-    int status = 0;
-    waitpid(pid, &status, 0);
+    int status = wait_for(pid);
     close(in[1]);
     close(out[0]);
     EXPECT_EQ(got, "465");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(RevsumProgram, LostOutputIsReported)
