@@ -43,6 +43,9 @@ bool more(input &r)
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// Whitespace is among the bytes below 0x21.
+bool is_low(char c) { return static_cast<unsigned char>(c) < 0x21; }
+
 // The first byte of [p, end) below 0x21, or end: whitespace is among those
 // bytes, and a block of bytes is tested for any of them at once.
 const char *find_low(const char *p, const char *end)
@@ -66,7 +69,7 @@ const char *find_low(const char *p, const char *end)
             return p + __builtin_ctzll(low) / 8;
     }
 #endif
-    while (p<end &&static_cast<unsigned char>(*p)> 0x20)
+    while (p < end && !is_low(*p))
         p++;
     return p;
 }
