@@ -3,6 +3,7 @@
 #include "soundex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +76,21 @@ const char *skip_space(const char *p, const char *end)
     return p;
 }
 
+// The eight bytes at p as a word whose lowest byte is the first, on machines
+// of either byte order (compilers make this one load, byte-reversed where the
+// machine is big-endian).
+std::uint64_t load_le(const char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) {
+        w = (w & 0x00ff00ff00ff00ff) << 8 | (w >> 8 & 0x00ff00ff00ff00ff);
+        w = (w & 0x0000ffff0000ffff) << 16 | (w >> 16 & 0x0000ffff0000ffff);
+        w = w << 32 | w >> 32;
+    }
+    return w;
+}
+
 // The first whitespace byte in [p, end), or end. May read up to 7 bytes past
 // end. Whitespace bytes are all below 0x21, so a word is tested for such bytes
 // at once and only a flagged byte is looked at on its own.
@@ -82,8 +98,7 @@ const char *find_space(const char *p, const char *end)
 {
     constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
     while (p < end) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
+        std::uint64_t w = load_le(p);
         // The lowest flagged byte is exactly the lowest byte below 0x21;
         // higher flags may be false.
         std::uint64_t low = (w - ones * 0x21) & ~w & highs;
@@ -91,7 +106,7 @@ const char *find_space(const char *p, const char *end)
             p += sizeof w;
             continue;
         }
-        p += static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+        p += std::countr_zero(low) / 8;
         if (p >= end || is_space(*p))
             break;
         p++;
@@ -150,7 +165,7 @@ void window_line(output &o, const char *p, std::size_t len)
 // A name of any length, written as its pieces arrive.
 struct long_name {
     coder c;
-    std::size_t len;
+    std::uint64_t len; // bytes so far, past 4 GiB where size_t is 32 bits
 };
 
 long_name begin_line(output &o, char first)
@@ -169,7 +184,7 @@ void line_piece(output &o, long_name &n, std::string_view piece)
 void end_line(output &o, const long_name &n)
 {
     if (n.len < field)
-        put(o, blanks.substr(0, field - n.len));
+        put(o, blanks.substr(0, static_cast<std::size_t>(field - n.len)));
     code k = finish_code(n.c);
     put(o, {k.data(), k.size()});
     put(o, "\n");
@@ -177,13 +192,15 @@ void end_line(output &o, const long_name &n)
 
 } // namespace
 
-outcome list_names(const source &in, const sink &out)
+outcome list_names(const source &in, const sink &out, const readiness &ready)
 {
     output o{out, 0, 0};
     put(o, header);
     long_name pending{};
     bool open = false; // a name runs on past the end of the block
     while (o.err == 0) {
+        if (o.len > 0 && !ready())
+            flush(o);
         long n = in(inbuf, block);
         if (n < 0) {
             flush(o);
@@ -208,7 +225,7 @@ outcome list_names(const source &in, const sink &out)
             if (p == end)
                 break;
 #ifdef __SSE2__
-            auto first = static_cast<std::size_t>(__builtin_ctz(window_spaces(p) | 1u << 16));
+            auto first = static_cast<std::size_t>(std::countr_zero(window_spaces(p) | 1u << 16));
             if (first < 16 && first < static_cast<std::size_t>(end - p)) {
                 window_line(o, p, first);
                 p += first;

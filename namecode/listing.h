@@ -8,6 +8,8 @@
 using source = std::function<long(char *p, std::size_t n)>;
 // Writes up to n bytes from p: the count written, or -errno.
 using sink = std::function<long(const char *p, std::size_t n)>;
+// Whether a read would return now rather than wait for input.
+using readiness = std::function<bool()>;
 
 enum class side { none, input, output };
 
@@ -16,7 +18,10 @@ struct outcome {
     int err;     // the errno of that failure
 };
 
-// Lists every name read from in on out. A read failure ends the listing
-// without its closing line; a write failure ends the run at once. The letter
-// code table must have been filled.
-outcome list_names(const source &in, const sink &out);
+// Lists every name read from in on out. Output goes out in blocks, and all
+// that is pending before a read that would wait: no finished line is held back
+// while the input is idle. A read failure ends the listing without its closing
+// line; a write failure ends the run at once. The letter code table must have
+// been filled.
+outcome list_names(
+    const source &in, const sink &out, const readiness &ready = [] { return true; });

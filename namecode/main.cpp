@@ -1,43 +1,73 @@
 // namecode: lists each name read from standard input with its Soundex code.
 #include "listing.h"
 #include "soundex.h"
+#include "streams.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <string_view>
 
-static long read_stdin(char *p, std::size_t n)
+namespace {
+
+constexpr std::string_view help =
+    "usage: namecode < names\n"
+    "\n"
+    "Reads names, words separated by whitespace, from standard input until it\n"
+    "ends, and writes to standard output a listing of each name with its\n"
+    "four-character Soundex code, between a header and a closing line.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+constexpr std::string_view version = "namecode " FILTERS_VERSION "\n";
+
+// Nothing is left to tell if even a message cannot be written.
+void fail(const char *what, int err)
 {
-    for (;;) {
-        ssize_t r = read(STDIN_FILENO, p, n);
-        if (r >= 0)
-            return r;
-        if (errno != EINTR)
-            return -errno;
-    }
+    static_cast<void>(std::fprintf(stderr, "namecode: %s: %s\n", what, std::strerror(err)));
 }
 
-static long write_stdout(const char *p, std::size_t n)
+// Writes text whole to standard output: 0, or 1 when it cannot.
+int say(std::string_view text)
 {
-    for (;;) {
-        ssize_t r = write(STDOUT_FILENO, p, n);
-        if (r >= 0)
-            return r;
-        if (errno != EINTR)
-            return -errno;
+    while (!text.empty()) {
+        long n = write_output(text.data(), text.size());
+        if (n <= 0) {
+            fail("write error", n < 0 ? static_cast<int>(-n) : EIO);
+            return 1;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
-int main()
+// A run with arguments: --help or --version alone, or a usage error, 2.
+int options(int argc, char **argv)
 {
+    std::string_view first = argv[1];
+    bool known = first == "--help" || first == "--version";
+    if (known && argc == 2)
+        return say(first == "--help" ? help : version);
+    static_cast<void>(std::fprintf(stderr,
+                                   "namecode: unexpected argument '%s'\n"
+                                   "usage: namecode < names\n"
+                                   "Try 'namecode --help'.\n",
+                                   argv[known ? 2 : 1]));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    binary_streams();
+    if (argc > 1)
+        return options(argc, argv);
     gen();
-    outcome r = list_names(read_stdin, write_stdout);
+    outcome r = list_names(read_input, write_output, input_ready);
     if (r.failed == side::none)
         return 0;
-    // Nothing is left to tell if even this message cannot be written.
-    static_cast<void>(std::fprintf(stderr, "namecode: %s: %s\n",
-                                   r.failed == side::input ? "read error" : "write error",
-                                   std::strerror(r.err)));
+    fail(r.failed == side::input ? "read error" : "write error", r.err);
     return 1;
 }

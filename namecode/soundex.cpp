@@ -1,5 +1,6 @@
 #include "soundex.h"
 
+#include <bit>
 #include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -75,7 +76,7 @@ code encode_window(const char *window, std::size_t len)
     keep |= none;
     code result{window[0]};
     for (std::size_t k = 1; k < result.size(); k++) {
-        auto at = static_cast<unsigned>(__builtin_ctz(keep));
+        auto at = static_cast<unsigned>(std::countr_zero(keep));
         std::uint64_t word = at < 8 ? lo : hi;
         result[k] = at < 16 ? static_cast<char>(word >> (8 * (at & 7))) : '0';
         keep = (keep & (keep - 1)) | none;
@@ -116,7 +117,7 @@ __attribute__((target("ssse3"))) code encode_window_ssse3(const char *window, st
     entries[16] = '0';
     code result{window[0]};
     for (std::size_t k = 1; k < result.size(); k++) {
-        result[k] = static_cast<char>(entries[__builtin_ctz(keep)]);
+        result[k] = static_cast<char>(entries[std::countr_zero(keep)]);
         keep = (keep & (keep - 1)) | past;
     }
     return result;

@@ -1,10 +1,10 @@
 #include "adder.h"
 
+#include "word.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -31,7 +31,6 @@ char *put_digit(int v, char *out)
 // propagates the carry it receives. Taking the generate and propagate bits of
 // the group's columns as two binary numbers, their sum carries into exactly
 // the columns that receive a carry, and out of the group when the group does.
-using word = std::uint64_t;
 
 // Bit i of the index, as the value of byte i.
 constexpr std::array<word, 256> spread = [] {
@@ -82,9 +81,7 @@ unsigned gather(word x) { return static_cast<unsigned>(((x & highs) * 0x00020408
 // The same as above, eight columns held in a word.
 bool add_group(const char *a, const char *b, int &carry, char *out)
 {
-    word wa, wb;
-    std::memcpy(&wa, a, sizeof wa);
-    std::memcpy(&wb, b, sizeof wb);
+    word wa = load_word(a), wb = load_word(b);
     if (!all_digits(wa) || !all_digits(wb))
         return false;
     word s = (wa - zeros) + (wb - zeros);        // column sums, 0 to 18
@@ -96,7 +93,7 @@ bool add_group(const char *a, const char *b, int &carry, char *out)
     word t = s + spread[into & 0xff]; // 0 to 19
     word over = ((t + ones * (128 - 10)) & highs) >> 7;
     word digits = t - over * 10 + zeros;
-    std::memcpy(out, &digits, sizeof digits);
+    store_word(out, digits);
     carry = static_cast<int>(total >> 8);
     return true;
 }

@@ -1,8 +1,10 @@
 #include "driver.h"
 
 #include "adder.h"
+#include "word.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -22,6 +24,8 @@ alignas(4096) char inbuf[block];
 
 struct input {
     const source &in;
+    const readiness &ready;
+    output &o;            // written out before a read that would wait
     std::size_t pos, end; // the bytes of inbuf not yet used
     int err;              // the errno of a failed read, or 0
 };
@@ -33,6 +37,8 @@ bool more(input &r)
         return true;
     if (r.err != 0)
         return false;
+    if (r.o.len > 0 && !r.ready())
+        flush(r.o);
     long n = r.in(inbuf, block);
     r.pos = 0;
     r.end = n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -56,17 +62,16 @@ const char *find_low(const char *p, const char *end)
         auto low = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x20)), v)));
         if (low != 0)
-            return p + __builtin_ctz(low);
+            return p + std::countr_zero(low);
     }
 #else
-    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
     for (; end - p >= 8; p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
+        word w = load_word(p);
         // The lowest flag is exact; flags above it may be false.
-        std::uint64_t low = (w - ones * 0x21) & ~w & highs;
+        word low = (w - ones * 0x21) & ~w & highs;
         if (low != 0)
-            return p + __builtin_ctzll(low) / 8;
+            return p + std::countr_zero(low) / 8;
     }
 #endif
     while (p < end && !is_low(*p))
@@ -136,10 +141,10 @@ std::string_view operand(const std::string &t) { return {t.c_str()}; }
 
 } // namespace
 
-outcome sum_cases(const source &in, const sink &out)
+outcome sum_cases(const source &in, const sink &out, const readiness &ready)
 {
-    input r{in, 0, 0, 0};
     output o{out, 0, 0};
+    input r{in, ready, o, 0, 0, 0};
     try {
         static std::string num1, num2; // kept between runs, so their room is too
         for (long long count = read_count(r); count > 0 && o.err == 0; count--) {

@@ -8,6 +8,8 @@
 
 // Reads up to n bytes into p: the count read, 0 at end of input, or -errno.
 using source = std::function<long(char *p, std::size_t n)>;
+// Whether a read would return now rather than wait for input.
+using readiness = std::function<bool()>;
 
 enum class side { none, input, output, memory };
 
@@ -20,5 +22,8 @@ struct outcome {
 // Reads the count and the cases from in and writes their sums to out, a line
 // feed after each but the last announced one. Stops at end of input, and as
 // soon as the last announced pair has been read, reading nothing after it.
-// An operand too long for the memory to hold ends the run as a failure.
-outcome sum_cases(const source &in, const sink &out);
+// Output goes out in blocks, and all that is pending before a read that would
+// wait: no finished sum is held back while the input is idle. An operand too
+// long for the memory to hold ends the run as a failure.
+outcome sum_cases(
+    const source &in, const sink &out, const readiness &ready = [] { return true; });

@@ -1,47 +1,77 @@
 // revsum: sums of pairs of numbers written least significant digit first.
 #include "driver.h"
+#include "streams.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/types.h>
-#include <unistd.h>
+#include <string_view>
 
-static long read_stdin(char *p, std::size_t n)
+namespace {
+
+constexpr std::string_view help =
+    "usage: revsum < pairs\n"
+    "\n"
+    "Reads a count from standard input, then that many pairs of decimal numbers\n"
+    "written least significant digit first, and writes to standard output the\n"
+    "sum of each pair in the same digit order, one per line.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+constexpr std::string_view version = "revsum " FILTERS_VERSION "\n";
+
+// Nothing is left to tell if even a message cannot be written.
+void fail(const char *what, int err)
 {
-    for (;;) {
-        ssize_t r = read(STDIN_FILENO, p, n);
-        if (r >= 0)
-            return r;
-        if (errno != EINTR)
-            return -errno;
-    }
+    static_cast<void>(std::fprintf(stderr, "revsum: %s: %s\n", what, std::strerror(err)));
 }
 
-static long write_stdout(const char *p, std::size_t n)
+// Writes text whole to standard output: 0, or 1 when it cannot.
+int say(std::string_view text)
 {
-    for (;;) {
-        ssize_t r = write(STDOUT_FILENO, p, n);
-        if (r >= 0)
-            return r;
-        if (errno != EINTR)
-            return -errno;
+    while (!text.empty()) {
+        long n = write_output(text.data(), text.size());
+        if (n <= 0) {
+            fail("write error", n < 0 ? static_cast<int>(-n) : EIO);
+            return 1;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
-int main()
+// A run with arguments: --help or --version alone, or a usage error, 2.
+int options(int argc, char **argv)
 {
-    outcome r = sum_cases(read_stdin, write_stdout);
-    // Hand back what was read past the last byte used, so that whoever reads
-    // a seekable input next starts there. A pipe cannot take it back.
+    std::string_view first = argv[1];
+    bool known = first == "--help" || first == "--version";
+    if (known && argc == 2)
+        return say(first == "--help" ? help : version);
+    static_cast<void>(std::fprintf(stderr,
+                                   "revsum: unexpected argument '%s'\n"
+                                   "usage: revsum < pairs\n"
+                                   "Try 'revsum --help'.\n",
+                                   argv[known ? 2 : 1]));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    binary_streams();
+    if (argc > 1)
+        return options(argc, argv);
+    outcome r = sum_cases(read_input, write_output, input_ready);
+    // Whoever reads a seekable input next starts just after the last byte used.
     if (r.unread > 0)
-        lseek(STDIN_FILENO, -static_cast<off_t>(r.unread), SEEK_CUR);
+        give_back(r.unread);
     if (r.failed == side::none)
         return 0;
-    const char *what = r.failed == side::input    ? "read error"
-                       : r.failed == side::output ? "write error"
-                                                  : "operand too long";
-    // Nothing is left to tell if even this message cannot be written.
-    static_cast<void>(std::fprintf(stderr, "revsum: %s: %s\n", what, std::strerror(r.err)));
+    fail(r.failed == side::input    ? "read error"
+         : r.failed == side::output ? "write error"
+                                    : "operand too long",
+         r.err);
     return 1;
 }

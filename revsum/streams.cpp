@@ -1,0 +1,149 @@
+// Standard input and output on POSIX systems and on Windows: all that the
+// program needs of its system is here.
+#include "streams.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+
+// Standard input and output are read and written as Windows handles, which
+// have no text mode: no line end is translated and 0x1A is an ordinary byte.
+// There are no signals for a closed pipe and no non-blocking handles here.
+#include <windows.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+// The errno for a failed call, so that messages read as on other systems.
+int error_number(DWORD e)
+{
+    switch (e) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    default:
+        return EIO;
+    }
+}
+
+} // namespace
+
+void binary_streams() { static_cast<void>(_setmode(_fileno(stderr), _O_BINARY)); }
+
+long read_input(char *p, std::size_t n)
+{
+    DWORD got = 0;
+    if (ReadFile(GetStdHandle(STD_INPUT_HANDLE), p, static_cast<DWORD>(n), &got, nullptr))
+        return static_cast<long>(got);
+    DWORD e = GetLastError();
+    return e == ERROR_BROKEN_PIPE ? 0 : -error_number(e); // a pipe whose writer is gone has ended
+}
+
+long write_output(const char *p, std::size_t n)
+{
+    DWORD put = 0;
+    if (WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), p, static_cast<DWORD>(n), &put, nullptr))
+        return static_cast<long>(put);
+    return -error_number(GetLastError());
+}
+
+// A file is always ready and a pipe can be asked for the bytes it holds; a
+// console, or a pipe that cannot be asked, counts as not ready, so that what is
+// pending is written before the program waits on it.
+bool input_ready()
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    switch (GetFileType(in)) {
+    case FILE_TYPE_DISK:
+        return true;
+    case FILE_TYPE_PIPE: {
+        DWORD bytes = 0;
+        if (PeekNamedPipe(in, nullptr, 0, nullptr, &bytes, nullptr))
+            return bytes > 0;
+        return GetLastError() == ERROR_BROKEN_PIPE;
+    }
+    default:
+        return false;
+    }
+}
+
+void give_back(std::size_t n)
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    LARGE_INTEGER back;
+    back.QuadPart = -static_cast<LONGLONG>(n);
+    if (GetFileType(in) == FILE_TYPE_DISK)
+        static_cast<void>(SetFilePointerEx(in, back, nullptr, FILE_CURRENT));
+}
+
+#else
+
+#include <poll.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// Waits until fd is ready for events or at its end; false when poll fails.
+// The descriptor's flags are left alone: other processes share it.
+bool wait_for(int fd, short events)
+{
+    pollfd p{fd, events, 0};
+    int r;
+    while ((r = poll(&p, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return r > 0;
+}
+
+// A read or write on fd by call, made again after a signal, and once fd is
+// ready after one that would block: the count, or -errno.
+template <class Call> long transfer(int fd, short events, Call call)
+{
+    for (;;) {
+        ssize_t r = call();
+        if (r >= 0)
+            return static_cast<long>(r);
+        int e = errno;
+        bool would_block = e == EAGAIN || e == EWOULDBLOCK;
+        if (e != EINTR && !(would_block && wait_for(fd, events)))
+            return -e;
+    }
+}
+
+} // namespace
+
+void binary_streams() {}
+
+long read_input(char *p, std::size_t n)
+{
+    return transfer(STDIN_FILENO, POLLIN, [&] { return read(STDIN_FILENO, p, n); });
+}
+
+long write_output(const char *p, std::size_t n)
+{
+    return transfer(STDOUT_FILENO, POLLOUT, [&] { return write(STDOUT_FILENO, p, n); });
+}
+
+bool input_ready()
+{
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0; // bytes, the end, or an error a read will report
+}
+
+void give_back(std::size_t n)
+{
+    static_cast<void>(lseek(STDIN_FILENO, -static_cast<off_t>(n), SEEK_CUR));
+}
+
+#endif

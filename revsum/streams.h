@@ -1,0 +1,25 @@
+// The process's standard streams, as the program reads and writes them: the
+// bytes pass unchanged on every system, a read or write that would block waits
+// until it can go on, and a call cut short by a signal is made again.
+#pragma once
+
+#include <cstddef>
+
+// Makes standard error write its bytes as they are, where the system would
+// otherwise translate line ends.
+void binary_streams();
+
+// Reads up to n bytes of standard input into p: the count read, 0 at its end,
+// or -errno.
+long read_input(char *p, std::size_t n);
+
+// Writes up to n bytes from p to standard output: the count written, or -errno.
+long write_output(const char *p, std::size_t n);
+
+// Whether a read of standard input would return now, with bytes or at its
+// end, rather than wait for input.
+bool input_ready();
+
+// Moves a seekable standard input back by n bytes, read but not used, so that
+// whoever reads it next starts there; a pipe or terminal cannot take them back.
+void give_back(std::size_t n);
