@@ -1,12 +1,15 @@
 #include "run.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 temp_file::temp_file(std::string_view contents)
@@ -40,15 +43,23 @@ static std::string slurp(const std::string &path)
     return r;
 }
 
-pid_t spawn(const std::string &program, const std::function<bool()> &setup)
+tested_program program;
+
+pid_t spawn(const std::function<bool()> &setup, const std::vector<std::string> &args)
 {
+    std::vector<std::string> words = program.command;
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (auto &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        if (!setup())
+        if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || !setup())
             _exit(126);
-        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     return pid;
@@ -71,38 +82,39 @@ bool redirect(int fd, const char *path, int flags)
     return ok;
 }
 
-run_result run(const std::string &program, std::string_view input, const run_options &opt)
+run_result run(std::string_view input, const run_options &opt)
 {
     temp_file in(input), out(""), err("");
     const std::string &in_path = opt.stdin_path.empty() ? in.path : opt.stdin_path;
-    pid_t pid = spawn(program, [&] {
-        if (!redirect(0, in_path.c_str(), O_RDONLY) || !redirect(2, err.path.c_str(), O_WRONLY))
-            return false;
-        if (opt.out == stdout_to::closed)
-            close(1);
-        else if (!redirect(1, opt.out == stdout_to::full ? "/dev/full" : out.path.c_str(),
-                           O_WRONLY))
-            return false;
-        rlimit limit{opt.memory_limit, opt.memory_limit};
-        return opt.memory_limit == 0 || setrlimit(RLIMIT_AS, &limit) == 0;
-    });
+    pid_t pid = spawn(
+        [&] {
+            if (!redirect(0, in_path.c_str(), O_RDONLY) || !redirect(2, err.path.c_str(), O_WRONLY))
+                return false;
+            if (opt.out == stdout_to::closed)
+                close(1);
+            else if (!redirect(1, opt.out == stdout_to::full ? "/dev/full" : out.path.c_str(),
+                               O_WRONLY))
+                return false;
+            rlimit limit{opt.memory_limit, opt.memory_limit};
+            return opt.memory_limit == 0 || setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        opt.args);
     int status = wait_for(pid);
     return {slurp(out.path), slurp(err.path), status};
 }
 
-run_result run_into_closed_pipe(const std::string &program, std::string_view input,
-                                bool ignore_sigpipe)
+run_result run_into_closed_pipe(std::string_view input, bool ignore_sigpipe)
 {
     temp_file in(input), err("");
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
-    pid_t pid = spawn(program, [&] {
+    pid_t pid = spawn([&] {
         bool ok = redirect(0, in.path.c_str(), O_RDONLY) &&
                   redirect(2, err.path.c_str(), O_WRONLY) && dup2(fds[1], 1) >= 0;
         close(fds[0]);
         close(fds[1]);
-        return ok && signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL) != SIG_ERR;
+        return ok && (!ignore_sigpipe || std::signal(SIGPIPE, SIG_IGN) != SIG_ERR);
     });
     close(fds[1]);
     char first[16];
@@ -110,6 +122,119 @@ run_result run_into_closed_pipe(const std::string &program, std::string_view inp
     close(fds[0]);
     int status = wait_for(pid);
     return {std::string(first, n > 0 ? static_cast<std::size_t>(n) : 0), slurp(err.path), status};
+}
+
+run_result run_into_slow_pipe(std::string_view input)
+{
+    temp_file in(input), err("");
+    int fds[2];
+    if (pipe(fds) != 0 || fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK) != 0)
+        throw std::runtime_error("cannot make a non-blocking pipe");
+    pid_t pid = spawn([&] {
+        bool ok = redirect(0, in.path.c_str(), O_RDONLY) &&
+                  redirect(2, err.path.c_str(), O_WRONLY) && dup2(fds[1], 1) >= 0;
+        close(fds[0]);
+        close(fds[1]);
+        return ok;
+    });
+    close(fds[1]);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+        got.append(buf, static_cast<std::size_t>(n));
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    close(fds[0]);
+    int status = wait_for(pid);
+    return {got, slurp(err.path), status};
+}
+
+void check_command_line(const std::string &name, const std::string &what,
+                        const std::string &version)
+{
+    const std::string usage = "usage: " + name + " < " + what + "\n";
+    const std::string wrong = usage + "Try '" + name + " --help'.\n";
+    struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out_starts, err;
+    } const cases[] = {
+        {{"--help"}, 0, usage + "\n", ""},
+        {{"--version"}, 0, name + " " + version + "\n", ""},
+        {{what + ".txt"}, 2, "", name + ": unexpected argument '" + what + ".txt'\n" + wrong},
+        {{"--help", "--version"}, 2, "", name + ": unexpected argument '--version'\n" + wrong},
+        {{"--version", "x"}, 2, "", name + ": unexpected argument 'x'\n" + wrong},
+        {{"-h"}, 2, "", name + ": unexpected argument '-h'\n" + wrong},
+        {{"-"}, 2, "", name + ": unexpected argument '-'\n" + wrong},
+        {{""}, 2, "", name + ": unexpected argument ''\n" + wrong},
+    };
+    for (const auto &c : cases) {
+        run_result r = run("1 1 1\n", {.args = c.args});
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.out.substr(0, c.out_starts.size()), c.out_starts) << c.args[0];
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "") << c.args[0] << ": no input is read";
+        }
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+    }
+    for (const char *option : {"--help", "--version"}) {
+        run_result r = run("", {.out = stdout_to::full, .args = {option}});
+        EXPECT_EQ(r.status, 1) << option;
+        EXPECT_EQ(r.err, name + ": write error: No space left on device\n") << option;
+    }
+}
+
+static void set_nonblocking(int fd)
+{
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+        throw std::runtime_error("fcntl failed");
+}
+
+piped_run start_piped(bool nonblocking_in, bool nonblocking_out)
+{
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+        throw std::runtime_error("pipe failed");
+    if (nonblocking_in)
+        set_nonblocking(in[0]);
+    if (nonblocking_out)
+        set_nonblocking(out[1]);
+    pid_t pid = spawn([&] {
+        bool ok = dup2(in[0], 0) >= 0 && dup2(out[1], 1) >= 0;
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            close(fd);
+        return ok;
+    });
+    close(in[0]);
+    close(out[1]);
+    return {pid, in[1], out[0]};
+}
+
+void send(int fd, std::string_view s)
+{
+    while (!s.empty()) {
+        ssize_t n = write(fd, s.data(), s.size());
+        if (n <= 0)
+            throw std::runtime_error("write to the program failed");
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+std::string receive(int fd, std::size_t want, std::chrono::milliseconds timeout)
+{
+    std::string got;
+    char buf[65536];
+    while (got.size() < want) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0)
+            break;
+        ssize_t n = read(fd, buf, std::min(sizeof buf, want - got.size()));
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
 }
 
 static std::string hex_digits(unsigned char c)

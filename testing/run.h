@@ -3,17 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
+
+// The program under test: the command that starts it (for a program built for
+// another system, an emulator and its arguments come first), and whether it
+// is a Windows program, which has no signals for a closed pipe.
+struct tested_program {
+    std::vector<std::string> command;
+    bool windows = false;
+};
+
+// Set once by the suite's main, before any test runs.
+extern tested_program program;
 
 enum class stdout_to { capture, full, closed };
 
 struct run_options {
     std::string stdin_path; // read this file instead of the given input
     stdout_to out = stdout_to::capture;
-    std::size_t memory_limit = 0; // bytes of address space the program may map, or 0
+    std::size_t memory_limit = 0;  // bytes of address space the program may map, or 0
+    std::vector<std::string> args; // the program's command-line arguments
 };
 
 struct run_result {
@@ -22,11 +36,11 @@ struct run_result {
     int status; // the exit status, or 128 + the signal that ended it
 };
 
-run_result run(const std::string &program, std::string_view input, const run_options &opt = {});
+run_result run(std::string_view input, const run_options &opt = {});
 
-// Starts program in a child process once setup, run in the child, has made
+// Starts the program in a child process once setup, run in the child, has made
 // its standard streams; a setup that fails ends the child with status 126.
-pid_t spawn(const std::string &program, const std::function<bool()> &setup);
+pid_t spawn(const std::function<bool()> &setup, const std::vector<std::string> &args = {});
 
 // Waits for a child: its exit status, or 128 + the signal that ended it.
 int wait_for(pid_t pid);
@@ -34,11 +48,39 @@ int wait_for(pid_t pid);
 // Makes fd the file at path, opened with flags.
 bool redirect(int fd, const char *path, int flags);
 
-// Runs program with its standard output into a pipe whose reader takes the
+// Runs the program with its standard output into a pipe whose reader takes the
 // first few bytes and then closes it; SIGPIPE has its default action in the
 // program, or is ignored there.
-run_result run_into_closed_pipe(const std::string &program, std::string_view input,
-                                bool ignore_sigpipe = false);
+run_result run_into_closed_pipe(std::string_view input, bool ignore_sigpipe = false);
+
+// Runs the program with its standard output a non-blocking pipe, as a parent
+// process may leave it, whose reader takes a little at a time, slowly.
+run_result run_into_slow_pipe(std::string_view input);
+
+// The command line of both programs, for the one called name, whose synopsis
+// is "name < what": --help and --version alone succeed, on standard output;
+// anything else is a usage error that reads no input; help or version that
+// cannot be written is an error.
+void check_command_line(const std::string &name, const std::string &what,
+                        const std::string &version);
+
+// The program started with its standard input and output on pipes that the
+// test holds, either of them non-blocking if asked: a flag of the pipe that
+// the program shares, as a parent process may set it.
+struct piped_run {
+    pid_t pid;
+    int to;   // the write end of the program's standard input
+    int from; // the read end of its standard output
+};
+piped_run start_piped(bool nonblocking_in = false, bool nonblocking_out = false);
+
+// Writes all of s to fd.
+void send(int fd, std::string_view s);
+
+// Reads from fd until want bytes have come, the end, or timeout without one
+// more byte: a test that fails does not hang.
+std::string receive(int fd, std::size_t want,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // A temporary file holding the given bytes, removed when it goes out of scope.
 struct temp_file {

@@ -1,15 +1,16 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "reference.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
-
-const std::string header = "         NAME                     SOUNDEX CODE\n";
-const std::string closing = "                   END OF OUTPUT\n";
 
 std::string line(const std::string &name, const std::string &code)
 {
@@ -46,16 +47,20 @@ const example examples[] = {
      line("\xc3\x89MILE", "\303540") + line("\x80X", "\200200")},
     {"a zero byte is part of the name", std::string("LE\0E BOB", 8),
      line(std::string("LE\0E", 4), "L000") + line("BOB", "B100")},
+    {"0x1a is an ordinary byte",
+     "A\x1a"
+     "B C\n",
+     line("A\x1a"
+          "B",
+          "A100") +
+         line("C", "C000")},
 };
 
 TEST(NamecodeProgram, ListsEachExample)
 {
     for (const auto &e : examples) {
-        run_result r = run(PROGRAM, e.input);
-        std::string want = header;
-        want += e.lines;
-        want += closing;
-        EXPECT_TRUE(same_bytes(want, r.out)) << e.what;
+        run_result r = run(e.input);
+        EXPECT_TRUE(same_bytes(header + e.lines + closing, r.out)) << e.what;
         EXPECT_EQ(r.status, 0) << e.what;
         EXPECT_EQ(r.err, "") << e.what;
     }
@@ -64,10 +69,38 @@ TEST(NamecodeProgram, ListsEachExample)
 TEST(NamecodeProgram, NameLongerThanAnyBufferIsListedWhole)
 {
     std::string name = "R" + std::string(3 << 20, 'O') + "BRT";
-    run_result r = run(PROGRAM, "LEE\n" + name + "\nBOB");
+    run_result r = run("LEE\n" + name + "\nBOB");
     EXPECT_TRUE(same_bytes(header + line("LEE", "L000") + "         " + name + "R163\n" +
                                line("BOB", "B100") + closing,
                            r.out));
+    EXPECT_EQ(r.status, 0);
+}
+
+// Names of every length and kind of byte, between runs of every whitespace
+// byte, over several of the program's blocks: the listing is the one this
+// machine's reference gives, whatever machine the program was built for.
+std::string random_names(unsigned seed, std::size_t count)
+{
+    std::mt19937 rng(seed);
+    const std::string letters = "AEIOUHWYBFPVCGJKQSXZDTLMNRaehlrs019-'\x1a\x80\xc9\xff";
+    const std::string blanks = " \t\n\v\f\r";
+    std::string input;
+    for (std::size_t i = 0; i < count; i++) {
+        std::size_t len = rng() % 8 == 0 ? 17 + rng() % 40 : 1 + rng() % 16;
+        for (std::size_t k = 0; k < len; k++)
+            input += rng() % 97 == 0 ? '\0' : letters[rng() % letters.size()];
+        for (std::size_t k = 1 + rng() % 3 / 2; k > 0; k--)
+            input += blanks[rng() % blanks.size()];
+    }
+    return input;
+}
+
+TEST(NamecodeProgram, RandomNamesGiveTheReferenceListing)
+{
+    gen();
+    std::string input = random_names(1, 40000);
+    run_result r = run(input);
+    EXPECT_TRUE(same_bytes(reference(input), r.out));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -81,7 +114,7 @@ TEST(NamecodeProgram, LostOutputIsReported)
         {stdout_to::closed, "namecode: write error: Bad file descriptor\n"},
     };
     for (const auto &c : cases) {
-        run_result r = run(PROGRAM, "ROBERT\n", {.stdin_path = {}, .out = c.where});
+        run_result r = run("ROBERT\n", {.out = c.where});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.message);
     }
@@ -92,21 +125,65 @@ TEST(NamecodeProgram, ReaderThatLeavesEarlyEndsTheRun)
     std::string names;
     for (int i = 0; i < 200000; i++)
         names += "ROBERT\n";
-    run_result r = run_into_closed_pipe(PROGRAM, names);
-    EXPECT_EQ(r.status, 128 + SIGPIPE);
-    EXPECT_EQ(r.err, "");
+    const run_result failed{"", "namecode: write error: Broken pipe\n", 1};
+    // Windows has no signal for it: the failed write is reported.
+    run_result r = run_into_closed_pipe(names);
+    EXPECT_EQ(r.status, program.windows ? failed.status : 128 + SIGPIPE);
+    EXPECT_EQ(r.err, program.windows ? failed.err : "");
     // Where SIGPIPE is ignored, the failed write is reported once.
-    run_result ignored = run_into_closed_pipe(PROGRAM, names, true);
-    EXPECT_EQ(ignored.status, 1);
-    EXPECT_EQ(ignored.err, "namecode: write error: Broken pipe\n");
+    run_result ignored = run_into_closed_pipe(names, true);
+    EXPECT_EQ(ignored.status, failed.status);
+    EXPECT_EQ(ignored.err, failed.err);
 }
 
 TEST(NamecodeProgram, UnreadableInputIsReportedWithoutTheClosingLine)
 {
-    run_result r = run(PROGRAM, "", {.stdin_path = "/"});
+    if (program.windows)
+        GTEST_SKIP() << "a directory cannot be the standard input of a Windows program";
+    run_result r = run("", {.stdin_path = "/"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, header);
     EXPECT_EQ(r.err, "namecode: read error: Is a directory\n");
 }
+
+TEST(NamecodeProgram, EachLineShowsUpWhileTheInputWaits)
+{
+    piped_run p = start_piped();
+    std::string want = header + line("ROBERT", "R163") + line("TYMCZAK", "T522");
+    send(p.to, "ROBERT TYMCZAK\n");
+    EXPECT_TRUE(same_bytes(want, receive(p.from, want.size())));
+    send(p.to, "LEE\n");
+    EXPECT_TRUE(same_bytes(line("LEE", "L000"), receive(p.from, line("LEE", "L000").size())));
+    close(p.to);
+    EXPECT_TRUE(same_bytes(closing, receive(p.from, closing.size() + 1)));
+    close(p.from);
+    EXPECT_EQ(wait_for(p.pid), 0);
+}
+
+TEST(NamecodeProgram, NonBlockingOutputDrainedSlowlyIsWrittenWhole)
+{
+    gen();
+    std::string input = random_names(2, 20000); // a listing of several pipe buffers
+    run_result r = run_into_slow_pipe(input);
+    EXPECT_TRUE(same_bytes(reference(input), r.out));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(NamecodeProgram, NonBlockingInputEmptyAtFirstIsWaitedFor)
+{
+    piped_run p = start_piped(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send(p.to, "ROBERT TYM");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send(p.to, "CZAK\n");
+    close(p.to);
+    std::string want = header + line("ROBERT", "R163") + line("TYMCZAK", "T522") + closing;
+    EXPECT_TRUE(same_bytes(want, receive(p.from, want.size() + 1)));
+    close(p.from);
+    EXPECT_EQ(wait_for(p.pid), 0);
+}
+
+TEST(NamecodeProgram, CommandLine) { check_command_line("namecode", "names", FILTERS_VERSION); }
 
 } // namespace

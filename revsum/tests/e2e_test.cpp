@@ -1,11 +1,14 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "reference.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
+#include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -24,9 +27,10 @@ TEST(RevsumProgram, SumsEachExample)
         {"no count", "", ""},
         {"input ends early", "3\n1 1\n2", "2\n"},
         {"no final newline", "1\n12 345", "465"},
+        {"0x1a is an ordinary byte", "2 1\x1a 1 2 2", "2-2-2\n4"},
     };
     for (const auto &e : examples) {
-        run_result r = run(PROGRAM, e.input);
+        run_result r = run(e.input);
         EXPECT_TRUE(same_bytes(e.output, r.out)) << e.what;
         EXPECT_EQ(r.status, 0) << e.what;
         EXPECT_EQ(r.err, "") << e.what;
@@ -37,48 +41,118 @@ TEST(RevsumProgram, LongOperandsAreSummedWhole)
 {
     std::string a(250000, '9'), b(150000, '0');
     b[0] = '1';
-    run_result r = run(PROGRAM, "2\n" + a + " " + b + "\n5 5\n");
+    run_result r = run("2\n" + a + " " + b + "\n5 5\n");
     EXPECT_TRUE(same_bytes(std::string(250000, '0') + "1\n01", r.out));
     EXPECT_EQ(r.status, 0);
 }
 
+// Pairs of every length up to a few blocks, long runs of nines for long carry
+// chains, now and then a byte that is no digit: the sums are the ones this
+// machine's reference gives, whatever machine the program was built for.
+std::string random_pairs(unsigned seed, int count)
+{
+    std::mt19937 rng(seed);
+    const std::string odd = "/:a \x80\xff";
+    std::string input = std::to_string(count) + "\n";
+    for (int i = 0; i < 2 * count; i++) {
+        std::size_t len = rng() % 10 == 0 ? rng() % 200000 : rng() % 100;
+        std::string digits = rng() % 3 == 0 ? "9" : rng() % 2 == 0 ? "09" : "0123456789";
+        std::string s(len + 1, '0');
+        for (char &c : s)
+            c = digits[rng() % digits.size()];
+        if (rng() % 5 == 0)
+            s[rng() % s.size()] = odd[rng() % odd.size()];
+        input += s + (rng() % 2 == 0 ? " " : "\r\n");
+    }
+    return input;
+}
+
+std::string sums_of(std::string_view input)
+{
+    std::size_t used = 0;
+    return reference_sums(input, used);
+}
+
+TEST(RevsumProgram, RandomPairsGiveTheReferenceSums)
+{
+    std::string input = random_pairs(1, 300);
+    run_result r = run(input);
+    EXPECT_TRUE(same_bytes(sums_of(input), r.out));
+    EXPECT_EQ(r.status, 0);
+}
+
+// Standard input at the given offset of a file whose bytes from there are
+// contents; the offset the program leaves it at.
+off_t offset_after_run(std::string_view contents, off_t at)
+{
+    temp_file in("");
+    int fd = open(in.path.c_str(), O_RDWR);
+    if (fd < 0 ||
+        pwrite(fd, contents.data(), contents.size(), at) != static_cast<ssize_t>(contents.size()) ||
+        lseek(fd, at, SEEK_SET) != at) {
+        ADD_FAILURE() << "cannot make " << in.path;
+        return -1;
+    }
+    int status =
+        wait_for(spawn([&] { return dup2(fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); }));
+    EXPECT_EQ(status, 0);
+    off_t left = lseek(fd, 0, SEEK_CUR);
+    close(fd);
+    return left;
+}
+
 TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
 {
-    temp_file in("2 12 345 1 2\nTAIL\n");
-    int fd = open(in.path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        ADD_FAILURE() << "cannot open " << in.path;
-        return;
-    }
-    int status = wait_for(
-        spawn(PROGRAM, [&] { return dup2(fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); }));
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 12) << "just after the last operand";
-    close(fd);
+    EXPECT_EQ(offset_after_run("2 12 345 1 2\nTAIL\n", 0), 12) << "just after the last operand";
+    // Past 4 GiB (a sparse file), where a 32-bit offset would wrap.
+    const off_t far = off_t{5} << 30;
+    EXPECT_EQ(offset_after_run("2 12 345 1 2\nTAIL\n", far), far + 12);
 }
 
 TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
 {
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = spawn(PROGRAM, [&] {
-        close(in[1]);
-        close(out[0]);
-        return dup2(in[0], 0) >= 0 && dup2(out[1], 1) >= 0;
-    });
-    close(in[0]);
-    close(out[1]);
-    ASSERT_EQ(write(in[1], "1\n12 345\n", 9), 9); // and the input stays open
-    std::string got;
-    char buf[64];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) // ends when revsum exits
-        got.append(buf, static_cast<std::size_t>(n));
-    int status = wait_for(pid);
-    close(in[1]);
-    close(out[0]);
-    EXPECT_EQ(got, "465");
-    EXPECT_EQ(status, 0);
+    piped_run p = start_piped();
+    send(p.to, "1\n12 345\n"); // and the input stays open
+    EXPECT_EQ(receive(p.from, 4), "465");
+    EXPECT_EQ(wait_for(p.pid), 0);
+    close(p.to);
+    close(p.from);
+}
+
+TEST(RevsumProgram, EachSumShowsUpWhileTheInputWaits)
+{
+    piped_run p = start_piped();
+    send(p.to, "3\n24 1\n");
+    EXPECT_EQ(receive(p.from, 3), "34\n");
+    send(p.to, "435 754\n");
+    EXPECT_EQ(receive(p.from, 4), "199\n");
+    send(p.to, "9 8\n");
+    EXPECT_EQ(receive(p.from, 3), "71");
+    EXPECT_EQ(wait_for(p.pid), 0);
+    close(p.to);
+    close(p.from);
+}
+
+TEST(RevsumProgram, NonBlockingOutputDrainedSlowlyIsWrittenWhole)
+{
+    std::string input = random_pairs(2, 60);
+    run_result r = run_into_slow_pipe(input);
+    EXPECT_TRUE(same_bytes(sums_of(input), r.out));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(RevsumProgram, NonBlockingInputEmptyAtFirstIsWaitedFor)
+{
+    piped_run p = start_piped(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send(p.to, "2 24 1 43");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    send(p.to, "5 754\n");
+    close(p.to);
+    EXPECT_EQ(receive(p.from, 8), "34\n199");
+    close(p.from);
+    EXPECT_EQ(wait_for(p.pid), 0);
 }
 
 TEST(RevsumProgram, LostOutputIsReported)
@@ -91,11 +165,11 @@ TEST(RevsumProgram, LostOutputIsReported)
         {stdout_to::closed, "revsum: write error: Bad file descriptor\n"},
     };
     for (const auto &c : cases) {
-        run_result r = run(PROGRAM, "1 1 1", {.stdin_path = {}, .out = c.where});
+        run_result r = run("1 1 1", {.out = c.where});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.message);
     }
-    run_result nothing = run(PROGRAM, "0 1 1", {.stdin_path = {}, .out = stdout_to::closed});
+    run_result nothing = run("0 1 1", {.out = stdout_to::closed});
     EXPECT_EQ(nothing.status, 0) << "nothing to write, nothing lost";
     EXPECT_EQ(nothing.err, "");
 }
@@ -105,13 +179,15 @@ TEST(RevsumProgram, ReaderThatLeavesEarlyEndsTheRun)
     std::string pairs = "99999999999";
     for (int i = 0; i < 200000; i++)
         pairs += " 12 345";
-    run_result r = run_into_closed_pipe(PROGRAM, pairs);
-    EXPECT_EQ(r.status, 128 + SIGPIPE);
-    EXPECT_EQ(r.err, "");
+    const run_result failed{"", "revsum: write error: Broken pipe\n", 1};
+    // Windows has no signal for it: the failed write is reported.
+    run_result r = run_into_closed_pipe(pairs);
+    EXPECT_EQ(r.status, program.windows ? failed.status : 128 + SIGPIPE);
+    EXPECT_EQ(r.err, program.windows ? failed.err : "");
     // Where SIGPIPE is ignored, the failed write is reported once.
-    run_result ignored = run_into_closed_pipe(PROGRAM, pairs, true);
-    EXPECT_EQ(ignored.status, 1);
-    EXPECT_EQ(ignored.err, "revsum: write error: Broken pipe\n");
+    run_result ignored = run_into_closed_pipe(pairs, true);
+    EXPECT_EQ(ignored.status, failed.status);
+    EXPECT_EQ(ignored.err, failed.err);
 }
 
 TEST(RevsumProgram, OperandTooLongForTheMemoryIsReported)
@@ -119,10 +195,10 @@ TEST(RevsumProgram, OperandTooLongForTheMemoryIsReported)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-sanitized program cannot run under a memory limit";
 #endif
+    if (program.command.size() > 1)
+        GTEST_SKIP() << "under an emulator the memory limit would be the emulator's";
     std::string input = "2 1 2 " + std::string(std::size_t{96} << 20, '1') + " 1";
-    run_result r =
-        run(PROGRAM, input,
-            {.stdin_path = {}, .out = stdout_to::capture, .memory_limit = std::size_t{64} << 20});
+    run_result r = run(input, {.memory_limit = std::size_t{64} << 20});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "3\n") << "the sums before it are written";
     EXPECT_EQ(r.err, "revsum: operand too long: Cannot allocate memory\n");
@@ -130,10 +206,14 @@ TEST(RevsumProgram, OperandTooLongForTheMemoryIsReported)
 
 TEST(RevsumProgram, UnreadableInputIsReported)
 {
-    run_result r = run(PROGRAM, "", {.stdin_path = "/", .out = stdout_to::capture});
+    if (program.windows)
+        GTEST_SKIP() << "a directory cannot be the standard input of a Windows program";
+    run_result r = run("", {.stdin_path = "/"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "revsum: read error: Is a directory\n");
 }
+
+TEST(RevsumProgram, CommandLine) { check_command_line("revsum", "pairs", FILTERS_VERSION); }
 
 } // namespace
