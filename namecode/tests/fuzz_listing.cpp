@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes through the listing, read whole and in reads of
-// random sizes, held to the reference listing; each short name's window code
-// is held to the reference encoder.
+// random sizes with the input idle now and then, held to the reference
+// listing; each short name's window code is held to the reference encoder.
 #include "reference.h"
 
 #include <cstdint>
@@ -31,11 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::string want = reference(input);
     check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
-    // Reads of random small sizes, 1 byte often; long inputs in odd-sized reads.
+    // Reads of random small sizes, 1 byte often, the input idle before some of
+    // them; long inputs in odd-sized reads.
     std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
     std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
     auto chunk = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
-    std::string pieces = input.size() < 4096 ? listed_by(input, chunk) : listed(input, 4093);
+    auto ready = [&] { return rng() % 3 != 0; };
+    std::string pieces = input.size() < 4096 ? listed_by(input, chunk, ready) : listed(input, 4093);
     check(pieces == want, "listing read in pieces");
 
     for (std::size_t i = 0; i + 16 <= size; i++) {

@@ -42,20 +42,22 @@ inline std::string reference(std::string_view input)
 }
 
 // Runs the listing on input handed over in reads of the sizes that chunk
-// gives, one call a read.
+// gives, one call a read, the input ready before a read when ready says so.
 template <class Chunk>
-std::string listed_by(std::string_view input, Chunk chunk, outcome *result = nullptr)
+std::string listed_by(std::string_view input, Chunk chunk, const readiness &ready,
+                      outcome *result = nullptr)
 {
     std::string out;
     std::size_t taken = 0;
-    outcome r = list_names(memory_source(input, chunk, taken), memory_sink(out));
+    outcome r = list_names(memory_source(input, chunk, taken), memory_sink(out), ready);
     if (result)
         *result = r;
     return out;
 }
 
-// The same in reads of at most chunk bytes.
+// The same in reads of at most chunk bytes, the input always ready.
 inline std::string listed(std::string_view input, std::size_t chunk, outcome *result = nullptr)
 {
-    return listed_by(input, reads_of(chunk), result);
+    return listed_by(
+        input, reads_of(chunk), [] { return true; }, result);
 }

@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes through the driver, read whole and in reads of
-// random sizes, held to the reference driver, down to the bytes left unused;
-// and the lookahead adder held to the column loop on slices of the input.
+// random sizes with the input idle now and then, held to the reference driver,
+// down to the bytes left unused; and the lookahead adder held to the column
+// loop on slices of the input.
 #include "reference.h"
 
 #include <cstdint>
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
     std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
     auto small = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
-    ran pieces = input.size() < 4096 ? drive(input, small) : drive(input, reads_of(4093));
+    auto ready = [&] { return rng() % 3 != 0; };
+    ran pieces = input.size() < 4096 ? drive(input, small, ready) : drive(input, reads_of(4093));
     check(output_and_used(pieces) == std::pair{want, used}, "sums read in pieces");
 
     // Any two slices of the input as operands, at any starting column.

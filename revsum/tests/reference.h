@@ -33,11 +33,14 @@ struct ran {
     std::size_t taken; // bytes the source handed over
 };
 
-// Runs the driver on input handed over in reads of the sizes that chunk gives.
-template <class Chunk> ran drive(std::string_view input, Chunk chunk)
+// Runs the driver on input handed over in reads of the sizes that chunk gives,
+// the input ready before a read when ready says so.
+template <class Chunk>
+ran drive(
+    std::string_view input, Chunk chunk, const readiness &ready = [] { return true; })
 {
     ran r{};
-    r.result = sum_cases(memory_source(input, chunk, r.taken), memory_sink(r.out));
+    r.result = sum_cases(memory_source(input, chunk, r.taken), memory_sink(r.out), ready);
     return r;
 }
 
