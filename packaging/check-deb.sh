@@ -35,7 +35,9 @@ deb=$(ls "$scratch"/namecode-revsum_*.deb)
 echo "package: $(basename "$deb")"
 
 echo "lintian"
-lintian --info --display-experimental --pedantic --fail-on error,warning "$changes" ||
+# lintian leaves cache files in TMPDIR: keep them in the scratch folder.
+mkdir "$scratch/tmp"
+TMPDIR=$scratch/tmp lintian --info --display-experimental --pedantic --fail-on error,warning "$changes" ||
     { echo "lintian found errors or warnings"; exit 1; }
 
 dpkg-deb -c "$deb"
