@@ -20,6 +20,6 @@ export WINEPREFIX="${FILTERS_WINEPREFIX:-${TMPDIR:-/tmp}/filters-wine-$(id -u)}-
 # lock (-o).
 flock -o "$WINEPREFIX.lock" sh -c '
     [ -d "$WINEPREFIX" ] || "$1" wineboot -i
-    if wineserver -p30; then "$1" wineboot; fi
+    if /usr/lib/wine/wineserver -p30; then "$1" wineboot; fi
 ' sh "$loader" </dev/null >/dev/null 2>&1
 exec "$loader" "$@"
