@@ -112,15 +112,19 @@ __attribute__((target("ssse3"))) code encode_window_ssse3(const char *window, st
     constexpr unsigned past = 1u << 16; // a position past the window, coded '0'
     unsigned keep = ~static_cast<unsigned>(_mm_movemask_epi8(none)) & ((1u << len) - 1) & ~1u;
     keep |= past;
-    alignas(16) unsigned char entries[17];
-    _mm_store_si128(reinterpret_cast<__m128i *>(entries), e);
-    entries[16] = '0';
-    code result{window[0]};
-    for (std::size_t k = 1; k < result.size(); k++) {
-        result[k] = static_cast<char>(entries[std::countr_zero(keep)]);
+    // The entries at the first three kept positions, gathered by one more
+    // shuffle. Adding 0x70 keeps the low four bits of positions 0 to 15 and
+    // gives 16, past the window, the high bit, for which the shuffle selects 0;
+    // that becomes '0', as every code is above it.
+    unsigned picks = 0;
+    for (unsigned k = 0; k < 3; k++) {
+        picks |= static_cast<unsigned>(std::countr_zero(keep)) << (8 * k);
         keep = (keep & (keep - 1)) | past;
     }
-    return result;
+    __m128i select = _mm_add_epi8(_mm_cvtsi32_si128(static_cast<int>(picks)), _mm_set1_epi8(0x70));
+    __m128i digits = _mm_max_epu8(_mm_shuffle_epi8(e, select), _mm_set1_epi8('0'));
+    auto d = static_cast<unsigned>(_mm_cvtsi128_si32(digits));
+    return {window[0], static_cast<char>(d), static_cast<char>(d >> 8), static_cast<char>(d >> 16)};
 }
 #endif
 

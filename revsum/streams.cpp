@@ -90,6 +90,7 @@ void give_back(std::size_t n)
 #else
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -137,8 +138,13 @@ long write_output(const char *p, std::size_t n)
 
 bool input_ready()
 {
+    // A read of a file never waits: that is asked once, and poll only of the rest.
+    static const bool file = [] {
+        struct stat st {};
+        return fstat(STDIN_FILENO, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+    }();
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) > 0; // bytes, the end, or an error a read will report
+    return file || poll(&p, 1, 0) > 0; // bytes, the end, or an error a read will report
 }
 
 void give_back(std::size_t n)
