@@ -18,6 +18,28 @@ time_against() {
     echo "$(sort -n "$out/t.cat" | head -1) $(sort -n "$out/t.prog" | head -1) $(sort -n "$out/t.plain" | head -1)"
 }
 
+# time_pipe ROUNDS INPUT EXPECTED PROGRAM: prints the best times, in seconds,
+# of the same bytes through pipes, `cat INPUT | cat` and `cat EXPECTED | cat`,
+# and of `cat INPUT | PROGRAM | cat`, each run ROUNDS times, interleaved.
+time_pipe() {
+    local rounds=$1 input=$2 expected=$3 prog=$4
+    : >"$out/t.pipes"; : >"$out/t.chain"
+    for _ in $(seq "$rounds"); do
+        "$out/peak" /dev/null /dev/null sh -c 'cat "$1" | cat >/dev/null; cat "$2" | cat >/dev/null' \
+            sh "$input" "$expected" | cut -d' ' -f1 >>"$out/t.pipes"
+        "$out/peak" /dev/null /dev/null sh -c 'cat "$1" | "$2" | cat >/dev/null' sh "$input" "$prog" |
+            cut -d' ' -f1 >>"$out/t.chain"
+    done
+    echo "$(sort -n "$out/t.pipes" | head -1) $(sort -n "$out/t.chain" | head -1)"
+}
+
+# report_pipe NAME PIPES CHAIN
+report_pipe() {
+    printf 'pipes (cat | cat)   %8.4f s\n' "$2"
+    printf 'cat | %-13s %8.4f s\n' "$1 | cat" "$3"
+    awk -v n="$1" -v c="$3" -v p="$2" 'BEGIN { printf "%s in pipes / pipes %5.2fx\n", n, c / p }'
+}
+
 # peak_kib INPUT PROGRAM: the program's peak resident memory on INPUT.
 peak_kib() { "$out/peak" "$1" /dev/null "$2" | cut -d' ' -f2; }
 

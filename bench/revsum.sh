@@ -2,7 +2,8 @@
 # Benchmark of revsum: 1,000 cases of a 99,999-digit operand and one of 1 to
 # 99,999 digits, against the copy floor (cat of the input and the sums) and a
 # straightforward scanf/printf version, run interleaved; the best of the rounds
-# is taken for each. Then peak memory, on the benchmark and on one pair of
+# is taken for each. The same through pipes: cat | PROGRAM | cat against the
+# input and output through cat | cat. Then peak memory, on the benchmark and on one pair of
 # 1,000,000-digit operands.
 # Usage: bench/revsum.sh [ROUNDS]
 set -euo pipefail
@@ -17,6 +18,7 @@ input=$out/pairs.txt
 "$prog" <"$input" >"$out/pairs.expected"
 "$out/revsum_plain" <"$input" | cmp - "$out/pairs.expected"
 read -r floor ours plain < <(time_against "${1:-5}" "$input" "$out/pairs.expected" "$prog" "$out/revsum_plain")
+read -r pipes chain < <(time_pipe "${1:-5}" "$input" "$out/pairs.expected" "$prog")
 
 big=$out/pair-1m.txt
 [ -s "$big" ] || { printf '1\n'; head -c 1000000 /dev/zero | tr '\0' '9'; printf ' '
@@ -24,5 +26,6 @@ big=$out/pair-1m.txt
 
 printf 'input: %s bytes, sums: %s bytes\n' "$(stat -c %s "$input")" "$(stat -c %s "$out/pairs.expected")"
 report revsum "$floor" "$ours" "$plain" "at most 6x, aim 2.5x" "at least 20x"
+report_pipe revsum "$pipes" "$chain"
 printf 'peak memory: %s KiB on the benchmark, %s KiB on two 1,000,000-digit operands (target under 8 MiB)\n' \
     "$(peak_kib "$input" "$prog")" "$(peak_kib "$big" "$prog")"

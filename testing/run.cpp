@@ -49,10 +49,9 @@ pid_t spawn(const std::function<bool()> &setup, const std::vector<std::string> &
 {
     std::vector<std::string> words = program.command;
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](std::string &w) { return w.data(); });
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");

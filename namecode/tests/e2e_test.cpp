@@ -60,7 +60,10 @@ TEST(NamecodeProgram, ListsEachExample)
 {
     for (const auto &e : examples) {
         run_result r = run(e.input);
-        EXPECT_TRUE(same_bytes(header + e.lines + closing, r.out)) << e.what;
+        std::string want = header;
+        want += e.lines;
+        want += closing;
+        EXPECT_TRUE(same_bytes(want, r.out)) << e.what;
         EXPECT_EQ(r.status, 0) << e.what;
         EXPECT_EQ(r.err, "") << e.what;
     }

@@ -89,7 +89,9 @@ std::vector<std::string> written_at_each_read(const std::vector<std::string> &re
     list_names(
         [&](char *p, std::size_t) {
             seen.push_back(out);
-            std::string_view r = seen.size() <= reads.size() ? reads[seen.size() - 1] : "";
+            std::string_view r;
+            if (seen.size() <= reads.size())
+                r = reads[seen.size() - 1];
             std::copy(r.begin(), r.end(), p);
             return static_cast<long>(r.size());
         },

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <random>
@@ -58,8 +59,7 @@ std::string random_pairs(unsigned seed, int count)
         std::size_t len = rng() % 10 == 0 ? rng() % 200000 : rng() % 100;
         std::string digits = rng() % 3 == 0 ? "9" : rng() % 2 == 0 ? "09" : "0123456789";
         std::string s(len + 1, '0');
-        for (char &c : s)
-            c = digits[rng() % digits.size()];
+        std::generate(s.begin(), s.end(), [&] { return digits[rng() % digits.size()]; });
         if (rng() % 5 == 0)
             s[rng() % s.size()] = odd[rng() % odd.size()];
         input += s + (rng() % 2 == 0 ? " " : "\r\n");
