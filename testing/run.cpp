@@ -190,24 +190,21 @@ static void set_nonblocking(int fd)
         throw std::runtime_error("fcntl failed");
 }
 
-piped_run start_piped(bool nonblocking_in, bool nonblocking_out)
+piped_run start_piped(bool nonblocking_in)
 {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0)
         throw std::runtime_error("pipe failed");
     if (nonblocking_in)
         set_nonblocking(in[0]);
-    if (nonblocking_out)
-        set_nonblocking(out[1]);
     pid_t pid = spawn([&] {
         bool ok = dup2(in[0], 0) >= 0 && dup2(out[1], 1) >= 0;
         for (int fd : {in[0], in[1], out[0], out[1]})
             close(fd);
         return ok;
     });
-    close(in[0]);
     close(out[1]);
-    return {pid, in[1], out[0]};
+    return {pid, in[1], out[0], in[0]};
 }
 
 void send(int fd, std::string_view s)

@@ -65,14 +65,15 @@ void check_command_line(const std::string &name, const std::string &what,
                         const std::string &version);
 
 // The program started with its standard input and output on pipes that the
-// test holds, either of them non-blocking if asked: a flag of the pipe that
-// the program shares, as a parent process may set it.
+// test holds, its input non-blocking if asked: a flag of the pipe that the
+// program shares, as a parent process may set it.
 struct piped_run {
     pid_t pid;
-    int to;   // the write end of the program's standard input
-    int from; // the read end of its standard output
+    int to;     // the write end of the program's standard input
+    int from;   // the read end of its standard output
+    int shared; // the test's copy of the program's standard input, to see its flags
 };
-piped_run start_piped(bool nonblocking_in = false, bool nonblocking_out = false);
+piped_run start_piped(bool nonblocking_in = false);
 
 // Writes all of s to fd.
 void send(int fd, std::string_view s);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <random>
 #include <string>
 #include <thread>
@@ -160,6 +161,7 @@ TEST(NamecodeProgram, EachLineShowsUpWhileTheInputWaits)
     close(p.to);
     EXPECT_TRUE(same_bytes(closing, receive(p.from, closing.size() + 1)));
     close(p.from);
+    close(p.shared);
     EXPECT_EQ(wait_for(p.pid), 0);
 }
 
@@ -185,6 +187,8 @@ TEST(NamecodeProgram, NonBlockingInputEmptyAtFirstIsWaitedFor)
     EXPECT_TRUE(same_bytes(want, receive(p.from, want.size() + 1)));
     close(p.from);
     EXPECT_EQ(wait_for(p.pid), 0);
+    EXPECT_NE(fcntl(p.shared, F_GETFL) & O_NONBLOCK, 0) << "the flags are left as they were";
+    close(p.shared);
 }
 
 TEST(NamecodeProgram, CommandLine) { check_command_line("namecode", "names", FILTERS_VERSION); }

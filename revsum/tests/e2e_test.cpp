@@ -117,6 +117,7 @@ TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
     EXPECT_EQ(wait_for(p.pid), 0);
     close(p.to);
     close(p.from);
+    close(p.shared);
 }
 
 TEST(RevsumProgram, EachSumShowsUpWhileTheInputWaits)
@@ -131,6 +132,7 @@ TEST(RevsumProgram, EachSumShowsUpWhileTheInputWaits)
     EXPECT_EQ(wait_for(p.pid), 0);
     close(p.to);
     close(p.from);
+    close(p.shared);
 }
 
 TEST(RevsumProgram, NonBlockingOutputDrainedSlowlyIsWrittenWhole)
@@ -153,6 +155,8 @@ TEST(RevsumProgram, NonBlockingInputEmptyAtFirstIsWaitedFor)
     EXPECT_EQ(receive(p.from, 8), "34\n199");
     close(p.from);
     EXPECT_EQ(wait_for(p.pid), 0);
+    EXPECT_NE(fcntl(p.shared, F_GETFL) & O_NONBLOCK, 0) << "the flags are left as they were";
+    close(p.shared);
 }
 
 TEST(RevsumProgram, LostOutputIsReported)
