@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Hands input over in reads of at most chunk() bytes each; taken counts the
 // bytes handed over so far.
@@ -32,4 +33,26 @@ inline auto memory_sink(std::string &out)
         out.append(p, n);
         return static_cast<long>(n);
     };
+}
+
+// Runs a filter (source, sink and readiness in, as both programs' filters
+// take them) on the given reads, the input idle before each of them or never;
+// what had been written when each read was made.
+template <class Filter>
+std::vector<std::string> written_at_each_read(Filter filter, const std::vector<std::string> &reads,
+                                              bool idle)
+{
+    std::vector<std::string> seen;
+    std::string out;
+    filter(
+        [&](char *p, std::size_t) {
+            seen.push_back(out);
+            std::string_view r;
+            if (seen.size() <= reads.size())
+                r = reads[seen.size() - 1];
+            std::copy(r.begin(), r.end(), p);
+            return static_cast<long>(r.size());
+        },
+        memory_sink(out), [&] { return !idle; });
+    return seen;
 }

@@ -80,37 +80,19 @@ TEST_F(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
                             "         BOB                      B100\n");
 }
 
-// Runs the listing on the given reads, the input idle before each or never;
-// what had been written when each read was made.
-std::vector<std::string> written_at_each_read(const std::vector<std::string> &reads, bool idle)
-{
-    std::vector<std::string> seen;
-    std::string out;
-    list_names(
-        [&](char *p, std::size_t) {
-            seen.push_back(out);
-            std::string_view r;
-            if (seen.size() <= reads.size())
-                r = reads[seen.size() - 1];
-            std::copy(r.begin(), r.end(), p);
-            return static_cast<long>(r.size());
-        },
-        memory_sink(out), [&] { return !idle; });
-    return seen;
-}
-
 TEST_F(Listing, NothingFinishedWaitsWhileTheInputIsIdle)
 {
     const std::string robert = "         ROBERT                   R163\n";
     const std::string tymczak = "         TYMCZAK                  T522\n";
-    std::vector<std::string> seen = written_at_each_read({"ROBERT TYM", "CZAK\n"}, true);
+    std::vector<std::string> seen =
+        written_at_each_read(list_names, {"ROBERT TYM", "CZAK\n"}, true);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], header);
     // A name cut by the read may have started its line; the finished ones are all there.
     EXPECT_EQ(seen[1].substr(0, seen[1].rfind('\n') + 1), header + robert);
     EXPECT_EQ(seen[2], header + robert + tymczak);
     // While input keeps coming, output waits for a full block.
-    for (const std::string &s : written_at_each_read({"ROBERT TYM", "CZAK\n"}, false))
+    for (const std::string &s : written_at_each_read(list_names, {"ROBERT TYM", "CZAK\n"}, false))
         EXPECT_EQ(s, "");
 }
 

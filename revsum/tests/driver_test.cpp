@@ -65,32 +65,14 @@ TEST(Driver, LeavesEverythingAfterTheLastPairUnused)
     EXPECT_EQ(none.taken - none.result.unread, 1u);
 }
 
-// Runs the driver on the given reads, the input idle before each or never;
-// what had been written when each read was made.
-std::vector<std::string> written_at_each_read(const std::vector<std::string> &reads, bool idle)
-{
-    std::vector<std::string> seen;
-    std::string out;
-    sum_cases(
-        [&](char *p, std::size_t) {
-            seen.push_back(out);
-            std::string_view r;
-            if (seen.size() <= reads.size())
-                r = reads[seen.size() - 1];
-            std::copy(r.begin(), r.end(), p);
-            return static_cast<long>(r.size());
-        },
-        memory_sink(out), [&] { return !idle; });
-    return seen;
-}
-
 TEST(Driver, NothingFinishedWaitsWhileTheInputIsIdle)
 {
     const std::vector<std::string> reads = {"3\n24 1\n", "435 754\n9", " 8\n"};
-    EXPECT_EQ(written_at_each_read(reads, true),
+    EXPECT_EQ(written_at_each_read(sum_cases, reads, true),
               (std::vector<std::string>{"", "34\n", "34\n199\n"}));
     // While input keeps coming, output waits for a full block.
-    EXPECT_EQ(written_at_each_read(reads, false), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(written_at_each_read(sum_cases, reads, false),
+              (std::vector<std::string>{"", "", ""}));
 }
 
 TEST(Driver, ReadFailureIsReportedAndCutsThePairShort)
