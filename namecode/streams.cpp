@@ -133,8 +133,10 @@ bool input_ready()
         struct stat st {};
         return fstat(STDIN_FILENO, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
     }();
+    if (file)
+        return true;
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    return file || poll(&p, 1, 0) > 0; // bytes, the end, or an error a read will report
+    return poll(&p, 1, 0) > 0; // bytes, the end, or an error a read will report
 }
 
 #endif

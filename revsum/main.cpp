@@ -2,7 +2,6 @@
 #include "driver.h"
 #include "streams.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -27,18 +26,18 @@ void fail(const char *what, int err)
     static_cast<void>(std::fprintf(stderr, "revsum: %s: %s\n", what, std::strerror(err)));
 }
 
-// Writes text whole to standard output: 0, or 1 when it cannot.
+// Writes text to standard output through the sums' own output: 0, or 1 when
+// it cannot.
 int say(std::string_view text)
 {
-    while (!text.empty()) {
-        long n = write_output(text.data(), text.size());
-        if (n <= 0) {
-            fail("write error", n < 0 ? static_cast<int>(-n) : EIO);
-            return 1;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
+    const sink out = write_output;
+    output o{out, 0, 0};
+    put(o, text);
+    flush(o);
+    if (o.err == 0)
+        return 0;
+    fail("write error", o.err);
+    return 1;
 }
 
 // A run with arguments: --help or --version alone, or a usage error, 2.

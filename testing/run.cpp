@@ -102,12 +102,19 @@ run_result run(std::string_view input, const run_options &opt)
     return {slurp(out.path), slurp(err.path), status};
 }
 
-run_result run_into_closed_pipe(std::string_view input, bool ignore_sigpipe)
+static void set_nonblocking(int fd)
 {
-    temp_file in(input), err("");
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+        throw std::runtime_error("fcntl failed");
+}
+
+// Starts the program reading in, its standard error into err, its standard
+// output the write end of fds, with SIGPIPE ignored if asked; the test keeps
+// the read end.
+static pid_t spawn_into_pipe(const temp_file &in, const temp_file &err, const int (&fds)[2],
+                             bool ignore_sigpipe)
+{
     pid_t pid = spawn([&] {
         bool ok = redirect(0, in.path.c_str(), O_RDONLY) &&
                   redirect(2, err.path.c_str(), O_WRONLY) && dup2(fds[1], 1) >= 0;
@@ -116,6 +123,16 @@ run_result run_into_closed_pipe(std::string_view input, bool ignore_sigpipe)
         return ok && (!ignore_sigpipe || std::signal(SIGPIPE, SIG_IGN) != SIG_ERR);
     });
     close(fds[1]);
+    return pid;
+}
+
+run_result run_into_closed_pipe(std::string_view input, bool ignore_sigpipe)
+{
+    temp_file in(input), err("");
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_t pid = spawn_into_pipe(in, err, fds, ignore_sigpipe);
     char first[16];
     ssize_t n = read(fds[0], first, sizeof first);
     close(fds[0]);
@@ -127,16 +144,10 @@ run_result run_into_slow_pipe(std::string_view input)
 {
     temp_file in(input), err("");
     int fds[2];
-    if (pipe(fds) != 0 || fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK) != 0)
-        throw std::runtime_error("cannot make a non-blocking pipe");
-    pid_t pid = spawn([&] {
-        bool ok = redirect(0, in.path.c_str(), O_RDONLY) &&
-                  redirect(2, err.path.c_str(), O_WRONLY) && dup2(fds[1], 1) >= 0;
-        close(fds[0]);
-        close(fds[1]);
-        return ok;
-    });
-    close(fds[1]);
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    set_nonblocking(fds[1]);
+    pid_t pid = spawn_into_pipe(in, err, fds, false);
     std::string got;
     char buf[4096];
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
@@ -181,13 +192,6 @@ void check_command_line(const std::string &name, const std::string &what,
         EXPECT_EQ(r.status, 1) << option;
         EXPECT_EQ(r.err, name + ": write error: No space left on device\n") << option;
     }
-}
-
-static void set_nonblocking(int fd)
-{
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
-        throw std::runtime_error("fcntl failed");
 }
 
 piped_run start_piped(bool nonblocking_in)
