@@ -27,21 +27,25 @@ struct input {
     const readiness &ready;
     output &o;            // written out before a read that would wait
     std::size_t pos, end; // the bytes of inbuf not yet used
+    bool over;            // a read has met the end or failed: the input is final
     int err;              // the errno of a failed read, or 0
 };
 
-// Whether there is a byte to look at, reading when the block is used up.
+// Whether there is a byte to look at, reading when the block is used up. Once
+// a read has returned 0 or failed, none is made again: a terminal's end of
+// input comes once, and another read would wait for more.
 bool more(input &r)
 {
     if (r.pos < r.end)
         return true;
-    if (r.err != 0)
+    if (r.over)
         return false;
     if (r.o.len > 0 && !r.ready())
         flush(r.o);
     long n = r.in(inbuf, block);
     r.pos = 0;
     r.end = n > 0 ? static_cast<std::size_t>(n) : 0;
+    r.over = n <= 0;
     if (n < 0)
         r.err = static_cast<int>(-n);
     return n > 0;
@@ -144,7 +148,7 @@ std::string_view operand(const std::string &t) { return {t.c_str()}; }
 outcome sum_cases(const source &in, const sink &out, const readiness &ready)
 {
     output o{out, 0, 0};
-    input r{in, ready, o, 0, 0, 0};
+    input r{in, ready, o, 0, 0, false, 0};
     try {
         static std::string num1, num2; // kept between runs, so their room is too
         for (long long count = read_count(r); count > 0 && o.err == 0; count--) {

@@ -20,6 +20,24 @@ template <class Chunk> auto memory_source(std::string_view input, Chunk chunk, s
     };
 }
 
+// Hands input over in reads of at most chunk bytes, and counts in late every
+// read made after one has returned 0: at a terminal the end of input comes
+// once, and a read after it would wait for more.
+inline auto ending_once(std::string_view input, std::size_t chunk, int &late)
+{
+    return [input, chunk, &late, ended = false](char *p, std::size_t n) mutable {
+        if (ended) {
+            late++;
+            return 0L;
+        }
+        n = std::min({n, chunk, input.size()});
+        std::copy_n(input.data(), n, p);
+        input.remove_prefix(n);
+        ended = n == 0;
+        return static_cast<long>(n);
+    };
+}
+
 // Reads of one size.
 inline auto reads_of(std::size_t size)
 {

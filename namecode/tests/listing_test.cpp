@@ -96,6 +96,20 @@ TEST_F(Listing, NothingFinishedWaitsWhileTheInputIsIdle)
         EXPECT_EQ(s, "");
 }
 
+TEST_F(Listing, ReadsNothingOnceTheInputHasEnded)
+{
+    for (const char *input : {"", "LEE", "LEE BOB", "ROBERT\n", "A\tTYMCZAK "}) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+            int late = 0;
+            std::string out;
+            outcome r = list_names(ending_once(input, chunk, late), memory_sink(out));
+            EXPECT_EQ(late, 0) << input << ", chunk " << chunk << ": a read after the end";
+            EXPECT_EQ(out, reference(input)) << input << ", chunk " << chunk;
+            EXPECT_EQ(r.failed, side::none) << input;
+        }
+    }
+}
+
 TEST_F(Listing, PartialWritesAreCompleted)
 {
     std::string out;

@@ -75,6 +75,26 @@ TEST(Driver, NothingFinishedWaitsWhileTheInputIsIdle)
               (std::vector<std::string>{"", "", ""}));
 }
 
+TEST(Driver, ReadsNothingOnceTheInputHasEnded)
+{
+    const example cases[] = {
+        {"a count alone", "5", ""},
+        {"one operand", "1 7", ""},
+        {"the second pair cut short", "2 1 2 3", "3\n"},
+        {"lines ending inside a pair", "3\n24 1\n435", "34\n"},
+    };
+    for (const auto &c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+            int late = 0;
+            std::string out;
+            outcome r = sum_cases(ending_once(c.input, chunk, late), memory_sink(out));
+            EXPECT_EQ(late, 0) << c.what << ", chunk " << chunk << ": a read after the end";
+            EXPECT_EQ(out, c.output) << c.what << ", chunk " << chunk;
+            EXPECT_EQ(r.failed, side::none) << c.what;
+        }
+    }
+}
+
 TEST(Driver, ReadFailureIsReportedAndCutsThePairShort)
 {
     int reads = 0;
