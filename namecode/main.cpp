@@ -18,7 +18,8 @@ constexpr std::string_view help =
     "four-character Soundex code, between a header and a closing line.\n"
     "\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "  --         end the options; no operand may follow\n";
 
 constexpr std::string_view version = "namecode " FILTERS_VERSION "\n";
 
@@ -42,7 +43,9 @@ int say(std::string_view text)
     return 0;
 }
 
-// A run with arguments: --help or --version alone, or a usage error, 2.
+// A run with arguments: --help or --version alone, or a usage error, 2, that
+// names the first unexpected argument. After "--", which ends the options,
+// any argument is an operand, and there are none.
 int options(int argc, char **argv)
 {
     std::string_view first = argv[1];
@@ -53,7 +56,7 @@ int options(int argc, char **argv)
                                    "namecode: unexpected argument '%s'\n"
                                    "usage: namecode < names\n"
                                    "Try 'namecode --help'.\n",
-                                   argv[known ? 2 : 1]));
+                                   argv[known || first == "--" ? 2 : 1]));
     return 2;
 }
 
@@ -62,7 +65,8 @@ int options(int argc, char **argv)
 int main(int argc, char **argv)
 {
     binary_streams();
-    if (argc > 1)
+    // A run has no argument, or only "--", the end of the options.
+    if (argc > 2 || (argc == 2 && std::string_view(argv[1]) != "--"))
         return options(argc, argv);
     gen();
     outcome r = list_names(read_input, write_output, input_ready);

@@ -16,7 +16,8 @@ constexpr std::string_view help =
     "sum of each pair in the same digit order, one per line.\n"
     "\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "  --         end the options; no operand may follow\n";
 
 constexpr std::string_view version = "revsum " FILTERS_VERSION "\n";
 
@@ -40,7 +41,9 @@ int say(std::string_view text)
     return 1;
 }
 
-// A run with arguments: --help or --version alone, or a usage error, 2.
+// A run with arguments: --help or --version alone, or a usage error, 2, that
+// names the first unexpected argument. After "--", which ends the options,
+// any argument is an operand, and there are none.
 int options(int argc, char **argv)
 {
     std::string_view first = argv[1];
@@ -51,7 +54,7 @@ int options(int argc, char **argv)
                                    "revsum: unexpected argument '%s'\n"
                                    "usage: revsum < pairs\n"
                                    "Try 'revsum --help'.\n",
-                                   argv[known ? 2 : 1]));
+                                   argv[known || first == "--" ? 2 : 1]));
     return 2;
 }
 
@@ -60,7 +63,8 @@ int options(int argc, char **argv)
 int main(int argc, char **argv)
 {
     binary_streams();
-    if (argc > 1)
+    // A run has no argument, or only "--", the end of the options.
+    if (argc > 2 || (argc == 2 && std::string_view(argv[1]) != "--"))
         return options(argc, argv);
     outcome r = sum_cases(read_input, write_output, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.

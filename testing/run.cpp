@@ -177,6 +177,10 @@ void check_command_line(const std::string &name, const std::string &what,
         {{"-h"}, 2, "", name + ": unexpected argument '-h'\n" + wrong},
         {{"-"}, 2, "", name + ": unexpected argument '-'\n" + wrong},
         {{""}, 2, "", name + ": unexpected argument ''\n" + wrong},
+        {{"--", "x"}, 2, "", name + ": unexpected argument 'x'\n" + wrong},
+        {{"--", "--help"}, 2, "", name + ": unexpected argument '--help'\n" + wrong},
+        {{"--", "--"}, 2, "", name + ": unexpected argument '--'\n" + wrong},
+        {{"x", "--"}, 2, "", name + ": unexpected argument 'x'\n" + wrong},
     };
     for (const auto &c : cases) {
         run_result r = run("1 1 1\n", {.args = c.args});
@@ -187,6 +191,11 @@ void check_command_line(const std::string &name, const std::string &what,
         }
         EXPECT_EQ(r.err, c.err) << c.args[0];
     }
+    // "--" ends the options: the run is one with no argument.
+    run_result plain = run("1 1 1\n"), ended = run("1 1 1\n", {.args = {"--"}});
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.out, plain.out);
+    EXPECT_EQ(ended.err, "");
     for (const char *option : {"--help", "--version"}) {
         run_result r = run("", {.out = stdout_to::full, .args = {option}});
         EXPECT_EQ(r.status, 1) << option;
