@@ -1,3 +1,4 @@
+#include "reference.h"
 #include "soundex.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,37 @@ TEST_F(Soundex, CodesTheTableOfNames)
             EXPECT_EQ(coded_in_pieces(c.name, piece), c.code)
                 << c.name << " in pieces of " << piece;
     }
+}
+
+// Each upper-case letter's digit, and none for lower case, digits and bytes
+// from 0x80 up, each byte seen after a first A, which has no digit: by the
+// reference encoder, the window coder and the listing, whose coders are the
+// fast ones.
+TEST_F(Soundex, EachUpperCaseLetterHasItsDigitAndOtherBytesNone)
+{
+    const std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string_view digits = "01230120022455012623010202";
+    std::vector<std::pair<std::string, std::string>> coded; // a name and its code
+    for (std::size_t i = 0; i < letters.size(); i++)
+        coded.push_back(
+            {{'A', letters[i]}, digits[i] == '0' ? "A000" : std::string{'A', digits[i], '0', '0'}});
+    std::string uncoded = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int b = 0x80; b < 0x100; b++)
+        uncoded += static_cast<char>(b);
+    for (char byte : uncoded)
+        coded.push_back({{'A', byte}, "A000"});
+
+    std::string input, want = header;
+    for (const auto &[name, k] : coded) {
+        EXPECT_EQ(text(encode_name(name)), k) << "after A: " << name[1];
+        std::string window = name + std::string(14, 'B');
+        EXPECT_EQ(text(encode_window(window.data(), name.size())), k) << "after A: " << name[1];
+        input += name + "\n";
+        want += "         " + name + std::string(23, ' ') + k + "\n";
+    }
+    want += closing;
+    for (std::size_t chunk : {std::size_t{1}, input.size()})
+        EXPECT_EQ(listed(input, chunk), want) << "chunk " << chunk;
 }
 
 TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)
