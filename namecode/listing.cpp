@@ -47,6 +47,20 @@ void flush(output &o)
     o.len = 0;
 }
 
+// Writes what is buffered up to its last line feed, and keeps the partial line
+// after it: before a wait for input, no line shows up before it has ended.
+void flush_lines(output &o)
+{
+    std::size_t lf = std::string_view(outbuf, o.len).rfind('\n');
+    if (lf == std::string_view::npos)
+        return;
+    std::size_t rest = o.len - (lf + 1);
+    o.len = lf + 1;
+    flush(o);
+    std::memmove(outbuf, outbuf + lf + 1, rest);
+    o.len = rest;
+}
+
 void put(output &o, std::string_view s)
 {
     while (!s.empty()) {
@@ -200,7 +214,7 @@ outcome list_names(const source &in, const sink &out, const readiness &ready)
     bool open = false; // a name runs on past the end of the block
     while (o.err == 0) {
         if (o.len > 0 && !ready())
-            flush(o);
+            flush_lines(o);
         long n = in(inbuf, block);
         if (n < 0) {
             flush(o);

@@ -18,10 +18,11 @@ struct outcome {
     int err;     // the errno of that failure
 };
 
-// Lists every name read from in on out. Output goes out in blocks, and all
-// that is pending before a read that would wait: no finished line is held back
-// while the input is idle. A read failure ends the listing without its closing
-// line; a write failure ends the run at once. The letter code table must have
-// been filled.
+// Lists every name read from in on out. Output goes out in blocks, and before
+// a read that would wait, all that is pending up to its last line feed: no
+// finished line is held back while the input is idle, and a partial one waits
+// for its end, a full block or the end of input. A read failure ends the
+// listing without its closing line; a write failure ends the run at once. The
+// letter code table must have been filled.
 outcome list_names(
     const source &in, const sink &out, const readiness &ready = [] { return true; });

@@ -41,7 +41,7 @@ bool more(input &r)
     if (r.over)
         return false;
     if (r.o.len > 0 && !r.ready())
-        flush(r.o);
+        flush_lines(r.o);
     long n = r.in(inbuf, block);
     r.pos = 0;
     r.end = n > 0 ? static_cast<std::size_t>(n) : 0;

@@ -22,8 +22,9 @@ struct outcome {
 // Reads the count and the cases from in and writes their sums to out, a line
 // feed after each but the last announced one. Stops at end of input, and as
 // soon as the last announced pair has been read, reading nothing after it.
-// Output goes out in blocks, and all that is pending before a read that would
-// wait: no finished sum is held back while the input is idle. An operand too
-// long for the memory to hold ends the run as a failure.
+// Output goes out in blocks, and before a read that would wait, all that is
+// pending up to its last line feed: no finished sum is held back while the
+// input is idle, and none shows up in part unless it fills a block. An
+// operand too long for the memory to hold ends the run as a failure.
 outcome sum_cases(
     const source &in, const sink &out, const readiness &ready = [] { return true; });

@@ -21,6 +21,18 @@ void flush(output &o)
     o.len = 0;
 }
 
+void flush_lines(output &o)
+{
+    std::size_t lf = std::string_view(outbuf, o.len).rfind('\n');
+    if (lf == std::string_view::npos)
+        return;
+    std::size_t rest = o.len - (lf + 1);
+    o.len = lf + 1;
+    flush(o);
+    std::memmove(outbuf, outbuf + lf + 1, rest);
+    o.len = rest;
+}
+
 char *reserve(output &o, std::size_t n)
 {
     if (o.len + n > out_block)

@@ -22,3 +22,6 @@ void commit(output &o, const char *end);
 void put(output &o, std::string_view s);
 // Writes what is buffered; after a failure, discards it.
 void flush(output &o);
+// The same up to the last line feed buffered, keeping the partial line after
+// it, so that no line shows up before it has ended.
+void flush_lines(output &o);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Hands input over in reads of at most chunk() bytes each; taken counts the
@@ -72,5 +73,28 @@ std::vector<std::string> written_at_each_read(Filter filter, const std::vector<s
             return static_cast<long>(r.size());
         },
         memory_sink(out), [&] { return !idle; });
+    return seen;
+}
+
+// Runs a filter on input in reads of at most chunk bytes, the input idle
+// before each of them; for each read, what had been written when it was made,
+// and the input handed over before it up to its last whitespace byte: the
+// part whose tokens have all ended.
+template <class Filter>
+std::vector<std::pair<std::string, std::string>> idle_reads(Filter filter, std::string_view input,
+                                                            std::size_t chunk)
+{
+    std::vector<std::pair<std::string, std::string>> seen;
+    std::string out;
+    std::size_t taken = 0;
+    auto from = memory_source(input, reads_of(chunk), taken);
+    filter(
+        [&](char *p, std::size_t n) {
+            std::string_view given = input.substr(0, taken);
+            std::size_t last = given.find_last_of(" \t\n\v\f\r");
+            seen.emplace_back(out, given.substr(0, last == given.npos ? 0 : last + 1));
+            return from(p, n);
+        },
+        memory_sink(out), [] { return false; });
     return seen;
 }

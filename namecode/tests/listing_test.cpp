@@ -88,8 +88,8 @@ TEST_F(Listing, NothingFinishedWaitsWhileTheInputIsIdle)
         written_at_each_read(list_names, {"ROBERT TYM", "CZAK\n"}, true);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], header);
-    // A name cut by the read may have started its line; the finished ones are all there.
-    EXPECT_EQ(seen[1].substr(0, seen[1].rfind('\n') + 1), header + robert);
+    // The finished lines are all there, and nothing of the name the read has cut.
+    EXPECT_EQ(seen[1], header + robert);
     EXPECT_EQ(seen[2], header + robert + tymczak);
     // While input keeps coming, output waits for a full block.
     for (const std::string &s : written_at_each_read(list_names, {"ROBERT TYM", "CZAK\n"}, false))
@@ -106,6 +106,19 @@ TEST_F(Listing, ReadsNothingOnceTheInputHasEnded)
             EXPECT_EQ(late, 0) << input << ", chunk " << chunk << ": a read after the end";
             EXPECT_EQ(out, reference(input)) << input << ", chunk " << chunk;
             EXPECT_EQ(r.failed, side::none) << input;
+        }
+    }
+}
+
+TEST_F(Listing, BeforeEachWaitEveryEndedLineIsWrittenAndNoPartOfAnother)
+{
+    for (const char *input : {"ROBERT TYMCZAK", "LEE\nBOB\n", "  A\tBB\r\nCCC  D"}) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+            for (const auto &[written, ended] : idle_reads(list_names, input, chunk)) {
+                std::string want = reference(ended);
+                want.resize(want.size() - closing.size());
+                EXPECT_EQ(written, want) << "after " << ended << ", chunk " << chunk;
+            }
         }
     }
 }

@@ -95,6 +95,21 @@ TEST(Driver, ReadsNothingOnceTheInputHasEnded)
     }
 }
 
+TEST(Driver, BeforeEachWaitEveryEndedSumIsWrittenAndNoPartOfAnother)
+{
+    for (const auto &e : examples) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}}) {
+            for (const auto &[written, ended] : idle_reads(sum_cases, e.input, chunk)) {
+                std::size_t used = 0;
+                std::string want = reference_sums(ended, used);
+                std::size_t lf = want.rfind('\n');
+                want.resize(lf == want.npos ? 0 : lf + 1);
+                EXPECT_EQ(written, want) << e.what << ", chunk " << chunk << ", after " << ended;
+            }
+        }
+    }
+}
+
 TEST(Driver, ReadFailureIsReportedAndCutsThePairShort)
 {
     int reads = 0;
