@@ -1,4 +1,5 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "pty.h"
 #include "reference.h"
 #include "run.h"
 
@@ -189,6 +190,46 @@ TEST(NamecodeProgram, NonBlockingInputEmptyAtFirstIsWaitedFor)
     EXPECT_EQ(wait_for(p.pid), 0);
     EXPECT_NE(fcntl(p.shared, F_GETFL) & O_NONBLOCK, 0) << "the flags are left as they were";
     close(p.shared);
+}
+
+constexpr auto deadline = std::chrono::seconds(10);
+constexpr const char *console =
+    "under Wine a terminal is a console, whose typed input ends with Ctrl+Z";
+
+TEST(NamecodeProgram, TerminalInputEndsAtItsFirstEnd)
+{
+    if (program.windows)
+        GTEST_SKIP() << console;
+    const std::string eof(1, ctrl_d);
+    const struct {
+        std::string typed, lines;
+    } cases[] = {
+        {eof, ""},
+        {"LEE\n" + eof, line("LEE", "L000")},
+        {"LEE BOB" + eof + eof, line("LEE", "L000") + line("BOB", "B100")},
+    };
+    for (const auto &c : cases) {
+        pty_run t;
+        type(t, c.typed);
+        std::string want = header + c.lines + closing;
+        EXPECT_TRUE(same_bytes(want, read_terminal(t, want.size() + 1, deadline))) << c.typed;
+        EXPECT_EQ(wait_exit(t, deadline), 0) << c.typed << ": exits with no further Ctrl-D";
+    }
+}
+
+TEST(NamecodeProgram, TerminalShowsNoLineBeforeItHasEnded)
+{
+    if (program.windows)
+        GTEST_SKIP() << console;
+    pty_run t;
+    EXPECT_EQ(read_terminal(t, header.size(), deadline), header) << "shown before the first wait";
+    type(t, std::string("TYMCZAK") + ctrl_d); // handed over without a line end
+    EXPECT_EQ(read_terminal(t, 1, std::chrono::milliseconds(300)), "");
+    type(t, "\n");
+    EXPECT_EQ(read_terminal(t, line("TYMCZAK", "T522").size(), deadline), line("TYMCZAK", "T522"));
+    type(t, std::string(1, ctrl_d));
+    EXPECT_EQ(read_terminal(t, closing.size(), deadline), closing);
+    EXPECT_EQ(wait_exit(t, deadline), 0);
 }
 
 TEST(NamecodeProgram, CommandLine) { check_command_line("namecode", "names", FILTERS_VERSION); }

@@ -1,4 +1,5 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "pty.h"
 #include "reference.h"
 #include "run.h"
 
@@ -216,6 +217,30 @@ TEST(RevsumProgram, UnreadableInputIsReported)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "revsum: read error: Is a directory\n");
+}
+
+TEST(RevsumProgram, TerminalInputEndsAtItsFirstEnd)
+{
+    if (program.windows)
+        GTEST_SKIP() << "under Wine a terminal is a console, whose typed input ends with Ctrl+Z";
+    constexpr auto deadline = std::chrono::seconds(10);
+    const std::string eof(1, ctrl_d);
+    // A partial line is handed over by one Ctrl-D; the next ends the input.
+    const example cases[] = {
+        {"after the count", "5" + eof + eof, ""},
+        {"after an operand", "1 7" + eof + eof, ""},
+        {"after the first of a pair", "2 1 2 3" + eof + eof, "3\n"},
+        {"after lines, inside a pair", "3\n24 1\n435" + eof + eof, "34\n"},
+        {"at the start of a line", "2 1 2\n" + eof, "3\n"},
+        {"not needed after the last pair", "1\n12 345\n", "465"},
+    };
+    for (const auto &e : cases) {
+        pty_run t;
+        type(t, e.input);
+        EXPECT_TRUE(same_bytes(e.output, read_terminal(t, e.output.size() + 1, deadline)))
+            << e.what;
+        EXPECT_EQ(wait_exit(t, deadline), 0) << e.what << ": exits with no further Ctrl-D";
+    }
 }
 
 TEST(RevsumProgram, CommandLine) { check_command_line("revsum", "pairs", FILTERS_VERSION); }
