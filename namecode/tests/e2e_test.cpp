@@ -211,7 +211,8 @@ TEST(NamecodeProgram, TerminalInputEndsAtItsFirstEnd)
     for (const auto &c : cases) {
         pty_run t;
         type(t, c.typed);
-        std::string want = header + c.lines + closing;
+        std::string want = header;
+        want.append(c.lines).append(closing);
         EXPECT_TRUE(same_bytes(want, read_terminal(t, want.size() + 1, deadline))) << c.typed;
         EXPECT_EQ(wait_exit(t, deadline), 0) << c.typed << ": exits with no further Ctrl-D";
     }

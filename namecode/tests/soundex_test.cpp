@@ -7,8 +7,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -71,25 +69,20 @@ TEST_F(Soundex, CodesTheTableOfNames)
 // fast ones.
 TEST_F(Soundex, EachUpperCaseLetterHasItsDigitAndOtherBytesNone)
 {
-    const std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const std::string_view digits = "01230120022455012623010202";
-    std::vector<std::pair<std::string, std::string>> coded; // a name and its code
-    for (std::size_t i = 0; i < letters.size(); i++)
-        coded.push_back(
-            {{'A', letters[i]}, digits[i] == '0' ? "A000" : std::string{'A', digits[i], '0', '0'}});
-    std::string uncoded = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string bytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int b = 0x80; b < 0x100; b++)
-        uncoded += static_cast<char>(b);
-    for (char byte : uncoded)
-        coded.push_back({{'A', byte}, "A000"});
+        bytes += static_cast<char>(b);
+    const std::string_view digits = "01230120022455012623010202"; // A to Z; no code after
 
     std::string input, want = header;
-    for (const auto &[name, k] : coded) {
-        EXPECT_EQ(text(encode_name(name)), k) << "after A: " << name[1];
+    for (std::size_t i = 0; i < bytes.size(); i++) {
+        std::string name = {'A', bytes[i]};
+        std::string k = {'A', i < digits.size() ? digits[i] : '0', '0', '0'};
+        EXPECT_EQ(text(encode_name(name)), k) << "after A: " << bytes[i];
         std::string window = name + std::string(14, 'B');
-        EXPECT_EQ(text(encode_window(window.data(), name.size())), k) << "after A: " << name[1];
-        input += name + "\n";
-        want += "         " + name + std::string(23, ' ') + k + "\n";
+        EXPECT_EQ(text(encode_window(window.data(), name.size())), k) << "after A: " << bytes[i];
+        input.append(name) += '\n';
+        want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
     }
     want += closing;
     for (std::size_t chunk : {std::size_t{1}, input.size()})
