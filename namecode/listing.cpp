@@ -1,5 +1,7 @@
 #include "listing.h"
 
+#include "avx2.h"
+#include "line.h"
 #include "soundex.h"
 
 #include <algorithm>
@@ -9,21 +11,13 @@
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-constexpr std::string_view header = "         NAME                     SOUNDEX CODE\n";
-constexpr std::string_view closing = "                   END OF OUTPUT\n";
-constexpr std::size_t indent = 9; // spaces before a name
-constexpr std::size_t field = 25; // columns a name is padded to
 constexpr std::string_view blanks = "                                  "; // indent + field
 
 constexpr std::size_t block = std::size_t{128} * 1024;
-// Room past a block of input for the word-wide loads of the short-name paths.
-constexpr std::size_t slack = 64;
+// Room past a block of input for the wide loads of the scanning paths.
+constexpr std::size_t slack = 128;
 
 alignas(4096) char inbuf[block + slack];
 alignas(4096) char outbuf[block];
@@ -128,6 +122,32 @@ const char *find_space(const char *p, const char *end)
     return std::min(p, end);
 }
 
+#ifdef NAMECODE_AVX2
+bool avx2 = have_avx2();
+#else
+constexpr bool avx2 = false;
+#endif
+
+// The paths for long names: scanned for their end, and coded until the code
+// has its digits.
+const char *scan(const char *p, const char *end)
+{
+#ifdef NAMECODE_AVX2
+    if (avx2)
+        return find_space_avx2(p, end);
+#endif
+    return find_space(p, end);
+}
+
+void feed(coder &c, std::string_view piece)
+{
+#ifdef NAMECODE_AVX2
+    if (avx2)
+        return feed_code_avx2(c, piece);
+#endif
+    feed_code(c, piece);
+}
+
 // A name that ends inside the block and fits the field: one fixed-size line.
 void short_line(output &o, const char *name, std::size_t len)
 {
@@ -141,40 +161,6 @@ void short_line(output &o, const char *name, std::size_t len)
     d[indent + field + k.size()] = '\n';
     o.len += indent + field + k.size() + 1;
 }
-
-#ifdef __SSE2__
-// The fast path for the many short names: a 16-byte window is tested for
-// whitespace at once, and a name that ends inside it is written as one
-// fixed-size line with the name blended over the blanks.
-
-// Whitespace bits of the 16 bytes at p.
-unsigned window_spaces(const char *p)
-{
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    __m128i from_tab = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
-    __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
-    __m128i spaces = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, spaces)));
-}
-
-// A name of len bytes, below 16, at p, with 16 readable bytes there.
-void window_line(output &o, const char *p, std::size_t len)
-{
-    char *d = reserve(o, indent + field + 8);
-    __m128i spaces = _mm_set1_epi8(' ');
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), spaces);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + indent + field - 16), spaces);
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    __m128i in = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                _mm_set1_epi8(static_cast<char>(len)));
-    __m128i name = _mm_or_si128(_mm_and_si128(in, v), _mm_andnot_si128(in, spaces));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + indent), name);
-    code k = have_ssse3() ? encode_window_ssse3(p, len) : encode_window(p, len);
-    char tail[8] = {k[0], k[1], k[2], k[3], '\n'};
-    std::memcpy(d + indent + field, tail, sizeof tail);
-    o.len += indent + field + k.size() + 1;
-}
-#endif
 
 // A name of any length, written as its pieces arrive.
 struct long_name {
@@ -191,7 +177,7 @@ long_name begin_line(output &o, char first)
 void line_piece(output &o, long_name &n, std::string_view piece)
 {
     put(o, piece);
-    feed_code(n.c, n.len == 0 ? piece.substr(1) : piece);
+    feed(n.c, n.len == 0 ? piece.substr(1) : piece);
     n.len += piece.size();
 }
 
@@ -205,6 +191,15 @@ void end_line(output &o, const long_name &n)
 }
 
 } // namespace
+
+void use_avx2(bool on)
+{
+#ifdef NAMECODE_AVX2
+    avx2 = on && have_avx2();
+#else
+    static_cast<void>(on);
+#endif
+}
 
 outcome list_names(const source &in, const sink &out, const readiness &ready)
 {
@@ -226,7 +221,7 @@ outcome list_names(const source &in, const sink &out, const readiness &ready)
             break;
         const char *p = inbuf, *end = inbuf + n;
         if (open) {
-            const char *q = find_space(p, end);
+            const char *q = scan(p, end);
             line_piece(o, pending, {p, static_cast<std::size_t>(q - p)});
             if (q == end)
                 continue;
@@ -238,15 +233,19 @@ outcome list_names(const source &in, const sink &out, const readiness &ready)
             p = skip_space(p, end);
             if (p == end)
                 break;
-#ifdef __SSE2__
-            auto first = static_cast<std::size_t>(std::countr_zero(window_spaces(p) | 1u << 16));
-            if (first < 16 && first < static_cast<std::size_t>(end - p)) {
-                window_line(o, p, first);
-                p += first;
-                continue;
+#ifdef NAMECODE_AVX2
+            if (avx2) {
+                const char *next = p;
+                char *d = reserve(o, window_room);
+                auto w = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
+                o.len = static_cast<std::size_t>(window_lines(p, w, d, &next) - outbuf);
+                if (next != p) {
+                    p = next;
+                    continue;
+                }
             }
 #endif
-            const char *q = find_space(p, end);
+            const char *q = scan(p, end);
             auto len = static_cast<std::size_t>(q - p);
             if (q == end) {
                 pending = begin_line(o, *p);

@@ -18,25 +18,14 @@ using code = std::array<char, 4>;
 // byte at a time; the coder below gives the same code and is what the listing uses.
 code encode_name(std::string_view name);
 
-// The code of a name of 1 to 16 bytes, read from a window of 16 readable bytes
-// that starts with the name: the same code as encode_name, with no branch on
-// the name's bytes.
-code encode_window(const char *window, std::size_t len);
-
-#if defined(__x86_64__) || defined(__i386__)
-// The same with SSSE3 byte shuffles, for processors that have them: the
-// table's entries for A to Z are looked up sixteen bytes at once.
-bool have_ssse3();
-__attribute__((target("ssse3"))) code encode_window_ssse3(const char *window, std::size_t len);
-#endif
-
 // A name's code built from pieces of the name, for names read in parts.
 struct coder {
-    char digits[5]; // the first byte, then the digits; the last slot is scratch
+    char digits[4]; // the first byte, then the digits
     int len;        // bytes of digits kept, 1 to 4
     int prev;       // the previous code, -1 after a byte without one
 };
 
 coder start_code(char first);
+// Once the code has its three digits, the rest of the name is not looked at.
 void feed_code(coder &c, std::string_view piece);
 code finish_code(const coder &c);

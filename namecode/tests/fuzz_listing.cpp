@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes through the listing, read whole and in reads of
 // random sizes with the input idle now and then, held to the reference
-// listing; each short name's window code is held to the reference encoder.
+// listing, on the AVX2 path where the processor has it and on the portable path.
 #include "reference.h"
 
 #include <cstdint>
@@ -30,20 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             input.append(reinterpret_cast<const char *>(data), size);
 
     std::string want = reference(input);
-    check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
-    // Reads of random small sizes, 1 byte often, the input idle before some of
-    // them; long inputs in odd-sized reads.
-    std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
-    std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
-    auto chunk = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
-    auto ready = [&] { return rng() % 3 != 0; };
-    std::string pieces = input.size() < 4096 ? listed_by(input, chunk, ready) : listed(input, 4093);
-    check(pieces == want, "listing read in pieces");
-
-    for (std::size_t i = 0; i + 16 <= size; i++) {
-        std::size_t len = 1 + data[i] % 16;
-        const char *name = reinterpret_cast<const char *>(data) + i;
-        check(encode_window(name, len) == encode_name({name, len}), "window code");
+    for (bool avx2 : {true, false}) {
+        use_avx2(avx2);
+        check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
+        // Reads of random small sizes, 1 byte often, the input idle before some of
+        // them; long inputs in odd-sized reads.
+        std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
+        std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
+        auto chunk = [&] { return rng() % 4 == 0 ? std::size_t{1} : 1 + rng() % cap; };
+        auto ready = [&] { return rng() % 3 != 0; };
+        std::string pieces =
+            input.size() < 4096 ? listed_by(input, chunk, ready) : listed(input, 4093);
+        check(pieces == want, "listing read in pieces");
     }
     return 0;
 }

@@ -9,12 +9,24 @@
 
 namespace {
 
-class Listing : public ::testing::Test {
+// Every case runs on the AVX2 path, where the processor has it, and on the
+// portable path.
+class Listing : public ::testing::TestWithParam<bool> {
   protected:
-    void SetUp() override { gen(); }
+    void SetUp() override
+    {
+        gen();
+        use_avx2(GetParam());
+    }
+    void TearDown() override { use_avx2(true); }
 };
 
-TEST_F(Listing, AnyChunkingGivesTheReferenceListing)
+INSTANTIATE_TEST_SUITE_P(Paths, Listing, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &p) {
+                             return p.param ? "avx2" : "portable";
+                         });
+
+TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
 {
     std::mt19937 rng(11);
     const std::string alphabet = "ABCDEHLMRSTW aeiou\n\t\r\v\f\x01\x80\xff";
@@ -32,7 +44,7 @@ TEST_F(Listing, AnyChunkingGivesTheReferenceListing)
     }
 }
 
-TEST_F(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
+TEST_P(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
 {
     std::string name = "Y" + std::string(std::size_t{300} * 1024, 'A') + "BDLX";
     std::string input = "ROBERT " + name + " TYMCZAK";
@@ -42,7 +54,41 @@ TEST_F(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
     EXPECT_EQ(listed(input, 4093), want);
 }
 
-TEST_F(Listing, WriteFailureEndsTheRunAndSaysWhy)
+// Names of every length up to past the scan's 64-byte window, starting at
+// every offset in it, some ending where the input does.
+TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
+{
+    const std::string letters = "BAFCDLMRSTEGQWb";
+    for (std::size_t len = 1; len <= 80; len++) {
+        std::string name;
+        for (std::size_t i = 0; i < len; i++)
+            name += letters[(i * 7 + len) % letters.size()];
+        for (std::size_t lead = 0; lead < 64; lead++) {
+            std::string input(lead, ' ');
+            input.append(name).append(" ").append(name).append("\n\t").append(name);
+            ASSERT_EQ(listed(input, 1 << 20), reference(input))
+                << "length " << len << " lead " << lead;
+        }
+    }
+}
+
+// Long names whose digits, or lack of them, come at each step of the scan
+// that passes over bytes without a digit.
+TEST_P(Listing, LongNamesAreCodedWhereverTheirDigitsFall)
+{
+    for (std::size_t k = 0; k <= 100; k++) {
+        for (const char *tail : {"BDLX", "AB", "F", "HB", "bB", ""}) {
+            for (char run : {'B', 'A'}) {
+                std::string input = "ROBERT " + std::string(1 + k, run) + tail + " LEE";
+                std::string want = reference(input);
+                ASSERT_EQ(listed(input, 1 << 20), want) << input;
+                ASSERT_EQ(listed(input, 40), want) << input;
+            }
+        }
+    }
+}
+
+TEST_P(Listing, WriteFailureEndsTheRunAndSaysWhy)
 {
     std::string input(1 << 20, 'A');
     for (std::size_t i = 0; i < input.size(); i += 4)
@@ -61,7 +107,7 @@ TEST_F(Listing, WriteFailureEndsTheRunAndSaysWhy)
     EXPECT_LE(reads, 2u) << "a run whose output is lost stops reading";
 }
 
-TEST_F(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
+TEST_P(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
 {
     bool first = true;
     std::string out;
@@ -80,7 +126,7 @@ TEST_F(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
                             "         BOB                      B100\n");
 }
 
-TEST_F(Listing, NothingFinishedWaitsWhileTheInputIsIdle)
+TEST_P(Listing, NothingFinishedWaitsWhileTheInputIsIdle)
 {
     const std::string robert = "         ROBERT                   R163\n";
     const std::string tymczak = "         TYMCZAK                  T522\n";
@@ -96,7 +142,7 @@ TEST_F(Listing, NothingFinishedWaitsWhileTheInputIsIdle)
         EXPECT_EQ(s, "");
 }
 
-TEST_F(Listing, ReadsNothingOnceTheInputHasEnded)
+TEST_P(Listing, ReadsNothingOnceTheInputHasEnded)
 {
     for (const char *input : {"", "LEE", "LEE BOB", "ROBERT\n", "A\tTYMCZAK "}) {
         for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
@@ -110,7 +156,7 @@ TEST_F(Listing, ReadsNothingOnceTheInputHasEnded)
     }
 }
 
-TEST_F(Listing, BeforeEachWaitEveryEndedLineIsWrittenAndNoPartOfAnother)
+TEST_P(Listing, BeforeEachWaitEveryEndedLineIsWrittenAndNoPartOfAnother)
 {
     for (const char *input : {"ROBERT TYMCZAK", "LEE\nBOB\n", "  A\tBB\r\nCCC  D"}) {
         for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
@@ -123,7 +169,7 @@ TEST_F(Listing, BeforeEachWaitEveryEndedLineIsWrittenAndNoPartOfAnother)
     }
 }
 
-TEST_F(Listing, PartialWritesAreCompleted)
+TEST_P(Listing, PartialWritesAreCompleted)
 {
     std::string out;
     std::string input = "ROBERT TYMCZAK GUTIERREZ ";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -47,16 +46,6 @@ TEST_F(Soundex, CodesTheTableOfNames)
 {
     for (const auto &c : cases) {
         EXPECT_EQ(text(encode_name(c.name)), c.code) << c.name;
-        std::string window = std::string(c.name) + "BCDLMNRBCDLMNRBC"; // coded bytes past the name
-        if (std::strlen(c.name) <= 16) {
-            EXPECT_EQ(text(encode_window(window.data(), std::strlen(c.name))), c.code) << c.name;
-#if defined(__x86_64__) || defined(__i386__)
-            if (have_ssse3()) {
-                EXPECT_EQ(text(encode_window_ssse3(window.data(), std::strlen(c.name))), c.code)
-                    << c.name;
-            }
-#endif
-        }
         for (std::size_t piece : {1u, 2u, 3u, 64u})
             EXPECT_EQ(coded_in_pieces(c.name, piece), c.code)
                 << c.name << " in pieces of " << piece;
@@ -65,8 +54,8 @@ TEST_F(Soundex, CodesTheTableOfNames)
 
 // Each upper-case letter's digit, and none for lower case, digits and bytes
 // from 0x80 up, each byte seen after a first A, which has no digit: by the
-// reference encoder, the window coder and the listing, whose coders are the
-// fast ones.
+// reference encoder and by the listing, on each of its paths, whose coders
+// are the fast ones.
 TEST_F(Soundex, EachUpperCaseLetterHasItsDigitAndOtherBytesNone)
 {
     std::string bytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -79,14 +68,16 @@ TEST_F(Soundex, EachUpperCaseLetterHasItsDigitAndOtherBytesNone)
         std::string name = {'A', bytes[i]};
         std::string k = {'A', i < digits.size() ? digits[i] : '0', '0', '0'};
         EXPECT_EQ(text(encode_name(name)), k) << "after A: " << bytes[i];
-        std::string window = name + std::string(14, 'B');
-        EXPECT_EQ(text(encode_window(window.data(), name.size())), k) << "after A: " << bytes[i];
         input.append(name) += '\n';
         want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
     }
     want += closing;
-    for (std::size_t chunk : {std::size_t{1}, input.size()})
-        EXPECT_EQ(listed(input, chunk), want) << "chunk " << chunk;
+    for (bool avx2 : {true, false}) {
+        use_avx2(avx2);
+        for (std::size_t chunk : {std::size_t{1}, input.size()})
+            EXPECT_EQ(listed(input, chunk), want) << "chunk " << chunk << ", AVX2 " << avx2;
+    }
+    use_avx2(true);
 }
 
 TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)
@@ -100,7 +91,7 @@ TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)
     EXPECT_EQ(str['M'], '5') << "a second gen changes nothing";
 }
 
-TEST_F(Soundex, FastFormsAgreeWithTheReferenceOnRandomNames)
+TEST_F(Soundex, CoderAgreesWithTheReferenceOnRandomNames)
 {
     std::mt19937 rng(7);
     const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -@[`\x80\xc1\xff";
@@ -108,16 +99,6 @@ TEST_F(Soundex, FastFormsAgreeWithTheReferenceOnRandomNames)
         std::string name(1 + rng() % 20, ' ');
         std::generate(name.begin(), name.end(), [&] { return alphabet[rng() % alphabet.size()]; });
         std::string want = text(encode_name(name));
-        if (name.size() <= 16) {
-            std::string window =
-                name + std::string(16 - name.size(), alphabet[rng() % alphabet.size()]);
-            EXPECT_EQ(text(encode_window(window.data(), name.size())), want) << name;
-#if defined(__x86_64__) || defined(__i386__)
-            if (have_ssse3()) {
-                EXPECT_EQ(text(encode_window_ssse3(window.data(), name.size())), want) << name;
-            }
-#endif
-        }
         EXPECT_EQ(coded_in_pieces(name, name.size()), want) << name;
         EXPECT_EQ(coded_in_pieces(name, 1 + rng() % 5), want) << name;
     }
