@@ -150,17 +150,18 @@ const char *find_space_avx2(const char *p, const char *end)
 void feed_code_avx2(coder &c, std::string_view piece)
 {
     const table t = letters();
+    // The entries of the bytes before, in the last byte: 0 after a byte
+    // without a code, as the coder's -1.
+    __m256i before = _mm256_set1_epi8(static_cast<char>(c.prev < 0 ? 0 : c.prev));
     while (c.len < 4 && piece.size() >= 32) {
         __m256i e = entries(t, load(piece.data()));
-        __m256i before = _mm256_set1_epi8(static_cast<char>(c.prev < 0 ? 0 : c.prev));
-        if (digit_bits(e, before) != 0) {
+        if (digit_bits(e, before) != 0)
             feed_code(c, piece.substr(0, 32));
-        } else {
-            int last = str[static_cast<unsigned char>(piece[31])];
-            c.prev = last != 0 ? last : -1;
-        }
+        before = e;
         piece.remove_prefix(32);
     }
+    int last = _mm256_extract_epi8(before, 31);
+    c.prev = last != 0 ? last : -1;
     feed_code(c, piece);
 }
 

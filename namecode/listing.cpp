@@ -28,16 +28,21 @@ struct output {
     int err;         // the errno of the first failed write, or 0
 };
 
-void flush(output &o)
+// Writes s whole, unless a write has failed.
+void send(output &o, std::string_view s)
 {
-    std::size_t done = 0;
-    while (done < o.len && o.err == 0) {
-        long n = o.out(outbuf + done, o.len - done);
+    while (!s.empty() && o.err == 0) {
+        long n = o.out(s.data(), s.size());
         if (n <= 0)
             o.err = n < 0 ? static_cast<int>(-n) : EIO; // a sink that takes nothing
         else
-            done += static_cast<std::size_t>(n);
+            s.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+void flush(output &o)
+{
+    send(o, {outbuf, o.len});
     o.len = 0;
 }
 
@@ -55,8 +60,15 @@ void flush_lines(output &o)
     o.len = rest;
 }
 
+// A whole block of a long name's middle, more than the buffer holds, is
+// written from where it is rather than copied.
 void put(output &o, std::string_view s)
 {
+    if (s.size() >= block) {
+        flush(o);
+        send(o, s);
+        return;
+    }
     while (!s.empty()) {
         if (o.len == block)
             flush(o);
