@@ -77,62 +77,68 @@ AVX2 std::uint32_t digit_bits(__m256i e, __m256i before)
 
 } // namespace
 
-// The window is classified once: its whitespace and digit bits give every name
-// in it, and each line is a few wide stores, the name blended over blanks.
-char *window_lines(const char *p, std::size_t n, char *d, const char **next)
+// Each 64-byte window is classified once: its whitespace and digit bits give
+// every name in it, and each line is a few wide stores, the name blended over
+// blanks. The next window starts at the first name not ended in this one.
+char *short_lines(const char *p, const char *end, char *d, const char *last, const char **next)
 {
     const table t = letters();
-    __m256i v0 = load(p), v1 = load(p + 32);
-    __m256i e0 = entries(t, v0), e1 = entries(t, v1);
-    std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
-    std::uint64_t space = (spaces(v0) | std::uint64_t{spaces(v1)} << 32) & valid;
-    std::uint64_t word = ~space & valid;
-    std::uint64_t starts = word & ~(word << 1);
-    std::uint64_t digits =
-        digit_bits(e0, _mm256_setzero_si256()) | std::uint64_t{digit_bits(e1, e0)} << 32;
-    // The entries, then '0' for the positions past the window that stand for
-    // a missing digit.
-    unsigned char e[128];
-    store(e, e0);
-    store(e + 32, e1);
-    store(e + 64, _mm256_set1_epi8('0'));
-    store(e + 96, _mm256_set1_epi8('0'));
-
     const __m256i blanks = _mm256_set1_epi8(' ');
     const __m256i columns =
         _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
                          21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    for (; starts != 0; starts &= starts - 1) {
-        auto s = static_cast<unsigned>(std::countr_zero(starts));
-        std::uint64_t rest = space >> s;
-        if (rest == 0) {
-            *next = p + s;
-            return d;
+    // The window's entries, then '0' for the positions past it that stand for
+    // a missing digit.
+    unsigned char e[128];
+    store(e + 64, _mm256_set1_epi8('0'));
+    store(e + 96, _mm256_set1_epi8('0'));
+    while (p < end && d <= last) {
+        auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
+        __m256i v0 = load(p), v1 = load(p + 32);
+        __m256i e0 = entries(t, v0), e1 = entries(t, v1);
+        store(e, e0);
+        store(e + 32, e1);
+        std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
+        std::uint64_t space = (spaces(v0) | std::uint64_t{spaces(v1)} << 32) & valid;
+        std::uint64_t word = ~space & valid;
+        std::uint64_t starts = word & ~(word << 1);
+        std::uint64_t digits =
+            digit_bits(e0, _mm256_setzero_si256()) | std::uint64_t{digit_bits(e1, e0)} << 32;
+        for (; starts != 0; starts &= starts - 1) {
+            auto s = static_cast<unsigned>(std::countr_zero(starts));
+            std::uint64_t rest = space >> s;
+            if (rest == 0) {
+                *next = p + s;
+                return d;
+            }
+            auto len = static_cast<unsigned>(std::countr_zero(rest));
+            std::uint64_t k = (digits >> s) & ((std::uint64_t{1} << len) - 1) & ~std::uint64_t{1};
+            // 64, past the window, where a digit is missing; tzcnt gives it
+            // with no branch.
+            auto a = _tzcnt_u64(k);
+            k = _blsr_u64(k);
+            auto b = _tzcnt_u64(k);
+            k = _blsr_u64(k);
+            auto c = _tzcnt_u64(k);
+            std::uint64_t tail = std::uint64_t{static_cast<unsigned char>(p[s])} |
+                                 std::uint64_t{e[s + a]} << 8 | std::uint64_t{e[s + b]} << 16 |
+                                 std::uint64_t{e[s + c]} << 24 | std::uint64_t{'\n'} << 32;
+            store(d, blanks);
+            if (len <= field) {
+                __m256i in = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), columns);
+                store(d + indent, _mm256_blendv_epi8(blanks, load(p + s), in));
+                std::memcpy(d + indent + field, &tail, sizeof tail);
+                d += indent + field + 5;
+            } else {
+                store(d + indent, load(p + s));
+                store(d + indent + 32, load(p + s + 32));
+                std::memcpy(d + indent + len, &tail, sizeof tail);
+                d += indent + len + 5;
+            }
         }
-        auto len = static_cast<unsigned>(std::countr_zero(rest));
-        std::uint64_t k = (digits >> s) & ((std::uint64_t{1} << len) - 1) & ~std::uint64_t{1};
-        auto a = static_cast<unsigned>(std::countr_zero(k));
-        k &= k - 1;
-        auto b = static_cast<unsigned>(std::countr_zero(k));
-        k &= k - 1;
-        auto c = static_cast<unsigned>(std::countr_zero(k));
-        std::uint64_t tail = std::uint64_t{static_cast<unsigned char>(p[s])} |
-                             std::uint64_t{e[s + a]} << 8 | std::uint64_t{e[s + b]} << 16 |
-                             std::uint64_t{e[s + c]} << 24 | std::uint64_t{'\n'} << 32;
-        store(d, blanks);
-        if (len <= field) {
-            __m256i in = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), columns);
-            store(d + indent, _mm256_blendv_epi8(blanks, load(p + s), in));
-            std::memcpy(d + indent + field, &tail, sizeof tail);
-            d += indent + field + 5;
-        } else {
-            store(d + indent, load(p + s));
-            store(d + indent + 32, load(p + s + 32));
-            std::memcpy(d + indent + len, &tail, sizeof tail);
-            d += indent + len + 5;
-        }
+        p += n;
     }
-    *next = p + n;
+    *next = p;
     return d;
 }
 

@@ -13,15 +13,15 @@
 
 bool have_avx2();
 
-// Bytes of output that window_lines may write.
+// Bytes of output that one window of 64 input bytes may give.
 constexpr std::size_t window_room = 32 * 39 + 64;
 
-// Lists the names that start and end in the first n bytes (1 to 64) at p, the
-// byte before p being whitespace or none, writing their lines from d. Returns
-// the end of the lines; *next is the first byte not listed: the start of a
-// name that does not end within n bytes, or p + n.
-__attribute__((target("avx2,bmi"))) char *window_lines(const char *p, std::size_t n, char *d,
-                                                       const char **next);
+// Lists the names in [p, end) that end before it, the byte before p being
+// whitespace or none, writing their lines from d for as long as d is at most
+// last. Returns the end of the lines; *next is the first byte not listed,
+// which starts a name that does not end within 64 bytes or before end.
+__attribute__((target("avx2,bmi"))) char *short_lines(const char *p, const char *end, char *d,
+                                                      const char *last, const char **next);
 
 // The first whitespace byte in [p, end), or end.
 __attribute__((target("avx2,bmi"))) const char *find_space_avx2(const char *p, const char *end);

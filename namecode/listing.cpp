@@ -249,8 +249,8 @@ outcome list_names(const source &in, const sink &out, const readiness &ready)
             if (avx2) {
                 const char *next = p;
                 char *d = reserve(o, window_room);
-                auto w = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
-                o.len = static_cast<std::size_t>(window_lines(p, w, d, &next) - outbuf);
+                d = short_lines(p, end, d, outbuf + block - window_room, &next);
+                o.len = static_cast<std::size_t>(d - outbuf);
                 if (next != p) {
                     p = next;
                     continue;
