@@ -160,18 +160,54 @@ void feed(coder &c, std::string_view piece)
     feed_code(c, piece);
 }
 
-// A name that ends inside the block and fits the field: one fixed-size line.
-void short_line(output &o, const char *name, std::size_t len)
+// The portable path for short names: each byte's class, the table's code or
+// whitespace, from one table, so that a single pass over a name finds its end
+// and its digits.
+constexpr unsigned char blank_class = 0xff;
+unsigned char classes[256];
+
+void fill_classes()
 {
-    char *d = reserve(o, indent + field + 5);
+    for (unsigned b = 0; b < 256; b++)
+        classes[b] = is_space(static_cast<char>(b)) ? blank_class : str[b];
+}
+
+// Lists the name at p if it ends before end and fits the field, as one line
+// of fixed size; returns the byte after it, or p if not. The digits gather in
+// a word, the first in its second byte: every code is '0' with low bits set,
+// so or-ing in "000" leaves them and fills in the missing ones. The name is
+// copied with the bytes after it, which the block's slack makes readable, and
+// blanks go over those.
+const char *short_line(output &o, const char *p, const char *end)
+{
+    auto most = std::min(static_cast<std::size_t>(end - p), field + 1);
+    std::uint64_t digits = 0;
+    unsigned kept = 1;
+    std::size_t len = 1;
+    unsigned prev = classes[static_cast<unsigned char>(p[0])];
+    for (; len < most; len++) {
+        unsigned e = classes[static_cast<unsigned char>(p[len])];
+        if (e == blank_class)
+            break;
+        // Arithmetic, not branches: which bytes give digits is not predictable.
+        unsigned keep = static_cast<unsigned>(e != 0) & static_cast<unsigned>(e != prev) &
+                        static_cast<unsigned>(kept < 4);
+        digits |= std::uint64_t{e & (0u - keep)} << (8 * kept);
+        kept += keep;
+        prev = e;
+    }
+    if (len == most)
+        return p;
+    digits |= 0x30303000;
+    const char tail[5] = {p[0], static_cast<char>(digits >> 8), static_cast<char>(digits >> 16),
+                          static_cast<char>(digits >> 24), '\n'};
+    char *d = reserve(o, indent + field + 32);
     std::memcpy(d, blanks.data(), blanks.size());
-    std::memcpy(d + indent, name, len);
-    coder c = start_code(name[0]);
-    feed_code(c, {name + 1, len - 1});
-    code k = finish_code(c);
-    std::memcpy(d + indent + field, k.data(), k.size());
-    d[indent + field + k.size()] = '\n';
-    o.len += indent + field + k.size() + 1;
+    std::memcpy(d + indent, p, 32);
+    std::memcpy(d + indent + len, blanks.data(), 32);
+    std::memcpy(d + indent + field, tail, sizeof tail);
+    o.len += indent + field + sizeof tail;
+    return p + len;
 }
 
 // A name of any length, written as its pieces arrive.
@@ -216,6 +252,7 @@ void use_avx2(bool on)
 outcome list_names(const source &in, const sink &out, const readiness &ready)
 {
     output o{out, 0, 0};
+    fill_classes();
     put(o, header);
     long_name pending{};
     bool open = false; // a name runs on past the end of the block
@@ -257,6 +294,13 @@ outcome list_names(const source &in, const sink &out, const readiness &ready)
                 }
             }
 #endif
+            if (!avx2) {
+                const char *next = short_line(o, p, end);
+                if (next != p) {
+                    p = next;
+                    continue;
+                }
+            }
             const char *q = scan(p, end);
             auto len = static_cast<std::size_t>(q - p);
             if (q == end) {
@@ -265,13 +309,9 @@ outcome list_names(const source &in, const sink &out, const readiness &ready)
                 open = true;
                 break;
             }
-            if (len <= field) {
-                short_line(o, p, len);
-            } else {
-                long_name whole = begin_line(o, *p);
-                line_piece(o, whole, {p, len});
-                end_line(o, whole);
-            }
+            long_name whole = begin_line(o, *p);
+            line_piece(o, whole, {p, len});
+            end_line(o, whole);
             p = q;
         }
     }

@@ -11,15 +11,13 @@ void gen()
                 digit == 0 ? 0 : static_cast<unsigned char>('0' + digit);
 }
 
-static int entry(char byte) { return str[static_cast<unsigned char>(byte)]; }
-
 code encode_name(std::string_view name)
 {
     code result{name[0], '0', '0', '0'};
     std::size_t len = 1;
-    int prev = entry(name[0]);
+    int prev = code_of(name[0]);
     for (char byte : name.substr(1)) {
-        int c = entry(byte);
+        int c = code_of(byte);
         if (c == 0) {
             prev = -1;
         } else if (c != prev) {
@@ -28,29 +26,5 @@ code encode_name(std::string_view name)
             prev = c;
         }
     }
-    return result;
-}
-
-coder start_code(char first) { return {{first, '0', '0', '0'}, 1, entry(first)}; }
-
-// Each byte is stored into the next free slot whether or not it counts, and
-// kept by advancing len: the names' bytes decide no branch but the last.
-void feed_code(coder &c, std::string_view piece)
-{
-    for (char byte : piece) {
-        if (c.len == 4)
-            return;
-        int e = entry(byte);
-        c.digits[c.len] = static_cast<char>(e);
-        c.len += static_cast<int>(e != 0 && e != c.prev);
-        c.prev = e != 0 ? e : -1;
-    }
-}
-
-code finish_code(const coder &c)
-{
-    code result;
-    for (int i = 0; i < 4; i++)
-        result[static_cast<std::size_t>(i)] = i < c.len ? c.digits[i] : '0';
     return result;
 }

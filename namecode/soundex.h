@@ -25,7 +25,30 @@ struct coder {
     int prev;       // the previous code, -1 after a byte without one
 };
 
-coder start_code(char first);
+// The table's entry for a byte.
+inline int code_of(char byte) { return str[static_cast<unsigned char>(byte)]; }
+
+inline coder start_code(char first) { return {{first, '0', '0', '0'}, 1, code_of(first)}; }
+
 // Once the code has its three digits, the rest of the name is not looked at.
-void feed_code(coder &c, std::string_view piece);
-code finish_code(const coder &c);
+// Each byte is stored into the next free slot whether or not it counts, and
+// kept by advancing len: the names' bytes decide no branch but the last.
+inline void feed_code(coder &c, std::string_view piece)
+{
+    for (char byte : piece) {
+        if (c.len == 4)
+            return;
+        int e = code_of(byte);
+        c.digits[c.len] = static_cast<char>(e);
+        c.len += static_cast<int>(e != 0 && e != c.prev);
+        c.prev = e != 0 ? e : -1;
+    }
+}
+
+inline code finish_code(const coder &c)
+{
+    code result;
+    for (int i = 0; i < 4; i++)
+        result[static_cast<std::size_t>(i)] = i < c.len ? c.digits[i] : '0';
+    return result;
+}
