@@ -14,7 +14,7 @@
 # 256 MiB name to a 1 GiB one (4x the input each; linear would be 4x); the
 # names through pipes, cat | PROGRAM | cat against the input and listing
 # through cat | cat; and peak memory on the names and on the 1 GiB name.
-# It writes about 2.5 GB into bench/out, kept for the next run.
+# It writes about 2.1 GB into bench/out, kept for the next run.
 # Usage: bench/namecode.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
