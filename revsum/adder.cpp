@@ -1,14 +1,13 @@
 #include "adder.h"
 
+#include "avx2.h"
+#include "dispatch.h"
 #include "word.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace {
 
@@ -26,11 +25,27 @@ char *put_digit(int v, char *out)
     return out;
 }
 
+// One column at a time, for what the groups below do not take.
+char *add_plain(const char *a, const char *b, std::size_t n, int &carry, char *out)
+{
+    for (std::size_t i = 0; i < n; i++) {
+        int v = carry + static_cast<signed char>(a[i]) - '0';
+        if (b != nullptr)
+            v += static_cast<signed char>(b[i]) - '0';
+        out = put_digit(v % 10, out);
+        carry = v / 10;
+    }
+    return out;
+}
+
 // A group of columns at a time, with the carry chain replaced by a lookahead:
 // a column whose digit sum is 10 or more generates a carry, one whose sum is 9
 // propagates the carry it receives. Taking the generate and propagate bits of
 // the group's columns as two binary numbers, their sum carries into exactly
 // the columns that receive a carry, and out of the group when the group does.
+
+constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
+constexpr word zeros = ones * '0'; // eight digits 0
 
 // Bit i of the index, as the value of byte i.
 constexpr std::array<word, 256> spread = [] {
@@ -41,80 +56,75 @@ constexpr std::array<word, 256> spread = [] {
     return t;
 }();
 
-#ifdef __SSE2__
-constexpr std::size_t group = 16;
-
-// Writes the sixteen digits of a + b + carry, for digits at a and b and a
-// carry of 0 or 1; false, writing nothing, when a byte is no digit.
-bool add_group(const char *a, const char *b, int &carry, char *out)
-{
-    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-    __m128i da = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)), zero);
-    __m128i db = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(b)), zero);
-    __m128i ok = _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(da, nine), da),
-                               _mm_cmpeq_epi8(_mm_min_epu8(db, nine), db));
-    if (_mm_movemask_epi8(ok) != 0xffff)
-        return false;
-    __m128i s = _mm_add_epi8(da, db); // column sums, 0 to 18
-    auto g = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(s, nine)));
-    auto x = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(s, _mm_set1_epi8(8))));
-    unsigned total = g + x + static_cast<unsigned>(carry);
-    unsigned into = total ^ g ^ x; // the columns that receive a carry
-    __m128i t = _mm_add_epi8(s, _mm_set_epi64x(static_cast<long long>(spread[(into >> 8) & 0xff]),
-                                               static_cast<long long>(spread[into & 0xff])));
-    __m128i over = _mm_and_si128(_mm_cmpgt_epi8(t, nine), _mm_set1_epi8(10));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_add_epi8(_mm_sub_epi8(t, over), zero));
-    carry = static_cast<int>(total >> 16);
-    return true;
-}
-#else
-constexpr std::size_t group = 8;
-constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
-constexpr word zeros = ones * '0'; // eight digits 0
-
 // Whether all eight bytes are digits 0 to 9.
 bool all_digits(word w) { return ((w | (w - zeros) | (w + ones * 0x46)) & highs) == 0; }
 
 // The high bits of the bytes of x, as the eight bits of the result.
 unsigned gather(word x) { return static_cast<unsigned>(((x & highs) * 0x0002040810204081) >> 56); }
 
-// The same as above, eight columns held in a word.
-bool add_group(const char *a, const char *b, int &carry, char *out)
+// Eight columns in a word at a time, as add_groups_avx2 does 64.
+std::size_t add_groups_words(const char *a, const char *b, std::size_t n, int &carry, char *&out)
 {
-    word wa = load_word(a), wb = load_word(b);
-    if (!all_digits(wa) || !all_digits(wb))
-        return false;
-    word s = (wa - zeros) + (wb - zeros);        // column sums, 0 to 18
-    word ge10 = (s + ones * (128 - 10)) & highs; // sum of 10 or more
-    word ge9 = (s + ones * (128 - 9)) & highs;   // sum of 9 or more
-    unsigned g = gather(ge10), x = gather(ge9);  // generate, generate or propagate
-    unsigned total = g + x + static_cast<unsigned>(carry);
-    unsigned into = total ^ g ^ x;
-    word t = s + spread[into & 0xff]; // 0 to 19
-    word over = ((t + ones * (128 - 10)) & highs) >> 7;
-    word digits = t - over * 10 + zeros;
-    store_word(out, digits);
-    carry = static_cast<int>(total >> 8);
-    return true;
-}
-#endif
-
-constexpr std::array<char, group> zero_digits = [] {
-    std::array<char, group> z{};
-    z.fill('0');
-    return z;
-}();
-
-// The group of s from column i: its bytes, digits 0 past its end, or null
-// when s ends inside the group.
-const char *group_at(std::string_view s, std::size_t i)
-{
-    if (i >= s.size())
-        return zero_digits.data();
-    return s.size() - i >= group ? s.data() + i : nullptr;
+    std::size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+        word wa = load_word(a + i), wb = b != nullptr ? load_word(b + i) : zeros;
+        if (!all_digits(wa) || !all_digits(wb))
+            break;
+        word s = (wa - zeros) + (wb - zeros);        // column sums, 0 to 18
+        word ge10 = (s + ones * (128 - 10)) & highs; // sum of 10 or more
+        word ge9 = (s + ones * (128 - 9)) & highs;   // sum of 9 or more
+        unsigned g = gather(ge10), x = gather(ge9);  // generate, generate or propagate
+        unsigned total = g + x + static_cast<unsigned>(carry);
+        unsigned into = total ^ g ^ x;    // the columns that receive a carry
+        word t = s + spread[into & 0xff]; // 0 to 19
+        word over = ((t + ones * (128 - 10)) & highs) >> 7;
+        store_word(out, t - over * 10 + zeros);
+        out += 8;
+        carry = static_cast<int>(total >> 8);
+    }
+    return i;
 }
 
 } // namespace
+
+char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out)
+{
+    const bool wide = avx2_built && avx2();
+    const std::size_t group = wide ? 64 : 8;
+    auto groups = [&](const char *x, const char *y, std::size_t cols, char *&to) {
+        if (carry != 0 && carry != 1)
+            return std::size_t{0};
+        if constexpr (avx2_built)
+            if (wide)
+                return add_groups_avx2(x, y, cols, carry, to);
+        return add_groups_words(x, y, cols, carry, to);
+    };
+    while (n >= group) {
+        std::size_t done = groups(a, b, n, out);
+        if (done == 0) { // a byte that is no digit, or a carry other than 0 or 1
+            out = add_plain(a, b, group, carry, out);
+            done = group;
+        }
+        a += done;
+        b = b != nullptr ? b + done : nullptr;
+        n -= done;
+    }
+    if (n == 0)
+        return out;
+    // The last columns as a whole group padded with zeros: the padding's first
+    // digit is then the carry out of the last column.
+    std::array<char, 64> pa, pb, sum;
+    pa.fill('0');
+    pb.fill('0');
+    std::memcpy(pa.data(), a, n);
+    if (b != nullptr)
+        std::memcpy(pb.data(), b, n);
+    char *end = sum.data();
+    if (groups(pa.data(), pb.data(), group, end) == 0)
+        return add_plain(a, b, n, carry, out);
+    carry = sum[n] - '0';
+    return std::copy_n(sum.data(), n, out);
+}
 
 char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
                         int &carry, char *out)
@@ -130,15 +140,16 @@ char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, 
 char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n, int &carry,
                   char *out)
 {
+    if (a.size() < b.size())
+        std::swap(a, b); // a column's sum is the same either way round
     const std::size_t stop = at + n;
-    for (std::size_t i = at; i < stop; i += group) {
-        std::size_t cols = std::min(group, stop - i);
-        const char *ga = group_at(a, i), *gb = group_at(b, i);
-        bool fast = cols == group && (carry == 0 || carry == 1) && ga != nullptr && gb != nullptr &&
-                    add_group(ga, gb, carry, out);
-        out = fast ? out + group : add_columns_plain(a, b, i, cols, carry, out);
-    }
-    return out;
+    auto upto = [&](std::size_t end) { return std::clamp(end, at, stop); };
+    std::size_t both = upto(b.size()), one = upto(a.size());
+    if (both > at)
+        out = add_run(a.data() + at, b.data() + at, both - at, carry, out);
+    if (one > both)
+        out = add_run(a.data() + both, nullptr, one - both, carry, out);
+    return add_columns_plain(a, b, one, stop - one, carry, out); // past both ends: the carry alone
 }
 
 void add_reversed(std::string_view a, std::string_view b, output &o)
@@ -150,9 +161,14 @@ void add_reversed(std::string_view a, std::string_view b, output &o)
         std::size_t n = std::min(chunk, cols - at);
         commit(o, add_columns(a, b, at, n, carry, reserve(o, 2 * n)));
     }
-    if (carry != 0) {
-        char last[16];
-        int len = std::snprintf(last, sizeof last, "%d", carry);
-        put(o, {last, static_cast<std::size_t>(len)});
-    }
+    put_carry(o, carry);
+}
+
+void put_carry(output &o, int carry)
+{
+    if (carry == 0)
+        return;
+    char last[16];
+    int len = std::snprintf(last, sizeof last, "%d", carry);
+    put(o, {last, static_cast<std::size_t>(len)});
 }

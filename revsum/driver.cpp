@@ -1,74 +1,117 @@
 #include "driver.h"
 
 #include "adder.h"
+#include "avx2.h"
+#include "dispatch.h"
 #include "word.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <string>
-#include <string_view>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <vector>
 
 namespace {
 
+// Input is read a block at a time into inbuf, after what is kept there: the
+// first operand of a pair whose second has not yet been read in full, up to
+// keep_most bytes of it. A longer one moves to num1.
 constexpr std::size_t block = std::size_t{128} * 1024;
-alignas(4096) char inbuf[block];
+constexpr std::size_t keep_most = std::size_t{256} * 1024;
+constexpr std::size_t cap = 4 * keep_most + block;
+constexpr std::size_t small_keep = 4096; // moved to the start before each read
+constexpr std::size_t slack = 64;        // vector loads read up to this far past the data
+alignas(64) char inbuf[cap + slack];
+
+// A first operand too long for inbuf, held once, in chunks that stay
+// allocated from one pair to the next.
+struct held {
+    std::vector<std::unique_ptr<char[]>> chunks;
+    std::size_t head, size; // its columns not yet summed: [head, size)
+};
+constexpr std::size_t chunk = std::size_t{1} << 20;
+held num1;
+
+void hold(held &h, const char *p, std::size_t n)
+{
+    while (n > 0) {
+        if (h.size == h.chunks.size() * chunk)
+            h.chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+        std::size_t at = h.size % chunk, m = std::min(n, chunk - at);
+        std::memcpy(h.chunks[h.size / chunk].get() + at, p, m);
+        h.size += m;
+        p += m;
+        n -= m;
+    }
+}
+
+// The columns of a pair's first operand not yet summed: len of them, at
+// inbuf + at, or in num1 once moved there.
+struct first {
+    std::size_t at, len;
+    bool moved;
+};
 
 struct input {
     const source &in;
     const readiness &ready;
     output &o;            // written out before a read that would wait
     std::size_t pos, end; // the bytes of inbuf not yet used
-    bool over;            // a read has met the end or failed: the input is final
     int err;              // the errno of a failed read, or 0
+    bool ended;           // a read has returned 0: nothing more is read after it
+    first a;
 };
 
-// Whether there is a byte to look at, reading when the block is used up. Once
-// a read has returned 0 or failed, none is made again: a terminal's end of
-// input comes once, and another read would wait for more.
-bool more(input &r)
+// Reads more once all that is buffered has been used, keeping the first
+// operand's columns not yet summed. False at the end of input, or after a
+// failed read; once a read has returned 0 or failed, none is made again: a
+// terminal's end of input comes once, and another read would wait for more.
+bool refill(input &r)
 {
-    if (r.pos < r.end)
-        return true;
-    if (r.over)
+    if (r.ended || r.err != 0)
         return false;
     if (r.o.len > 0 && !r.ready())
         flush_lines(r.o);
-    long n = r.in(inbuf, block);
-    r.pos = 0;
-    r.end = n > 0 ? static_cast<std::size_t>(n) : 0;
-    r.over = n <= 0;
-    if (n < 0)
+    first &a = r.a;
+    std::size_t keep = a.moved ? 0 : a.len;
+    if (keep > keep_most) {
+        num1.head = num1.size = 0;
+        hold(num1, inbuf + a.at, a.len);
+        a.moved = true;
+        keep = 0;
+    } else if (keep > 0 && (keep <= small_keep || cap - r.end < block)) {
+        std::memmove(inbuf, inbuf + a.at, keep);
+        a.at = 0;
+        r.end = keep;
+    }
+    if (keep == 0)
+        r.end = 0;
+    r.pos = r.end;
+    long n = r.in(inbuf + r.end, block);
+    if (n > 0)
+        r.end += static_cast<std::size_t>(n);
+    else if (n == 0)
+        r.ended = true;
+    else
         r.err = static_cast<int>(-n);
     return n > 0;
 }
 
+// Whether there is a byte to look at, reading when the buffer is used up.
+bool more(input &r) { return r.pos < r.end || refill(r); }
+
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Whitespace is among the bytes below 0x21.
-bool is_low(char c) { return static_cast<unsigned char>(c) < 0x21; }
-
-// The first byte of [p, end) below 0x21, or end: whitespace is among those
-// bytes, and a block of bytes is tested for any of them at once.
+// The first byte of [p, end) below 0x21, or end: whitespace and the zero byte
+// are among those bytes, and a word of bytes is tested for any of them at once.
 const char *find_low(const char *p, const char *end)
 {
-#ifdef __SSE2__
-    for (; end - p >= 16; p += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        auto low = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x20)), v)));
-        if (low != 0)
-            return p + std::countr_zero(low);
-    }
-#else
+    if constexpr (avx2_built)
+        if (avx2())
+            return find_low_avx2(p, end);
     constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
     for (; end - p >= 8; p += 8) {
         word w = load_word(p);
@@ -77,17 +120,17 @@ const char *find_low(const char *p, const char *end)
         if (low != 0)
             return p + std::countr_zero(low) / 8;
     }
-#endif
-    while (p < end && !is_low(*p))
+    while (p < end && static_cast<unsigned char>(*p) >= 0x21)
         p++;
     return p;
 }
 
-// The first whitespace byte of [p, end), or end.
-const char *find_space(const char *p, const char *end)
+// The first byte of [p, end) that ends an operand: whitespace, or with
+// zero_too a zero byte; end if none does.
+const char *find_stop(const char *p, const char *end, bool zero_too)
 {
     p = find_low(p, end);
-    while (p < end && !is_space(*p))
+    while (p < end && !is_space(*p) && !(zero_too && *p == '\0'))
         p = find_low(p + 1, end);
     return p;
 }
@@ -101,23 +144,6 @@ bool skip_space(input &r)
             return true;
     }
     return false;
-}
-
-// The next token, into t; false when the input ends before one starts. The
-// whitespace byte that ends the token is left unused.
-bool read_token(input &r, std::string &t)
-{
-    t.clear();
-    if (!skip_space(r))
-        return false;
-    while (more(r)) {
-        const char *p = inbuf + r.pos, *q = find_space(p, inbuf + r.end);
-        t.append(p, q);
-        r.pos = static_cast<std::size_t>(q - inbuf);
-        if (r.pos < r.end)
-            break;
-    }
-    return true;
 }
 
 // The count as "%d" reads it: whitespace, a sign, digits. No digits give 0;
@@ -140,23 +166,122 @@ long long read_count(input &r)
     return minus ? -n : n;
 }
 
-// An operand is the token up to its first zero byte, as a C string holds it.
-std::string_view operand(const std::string &t) { return {t.c_str()}; }
+// Reads a token whose first byte is at r.pos, up to the whitespace after it,
+// which is left unused; take is given each piece of the operand the token
+// holds, the bytes before its first zero byte.
+template <class Take> void read_operand(input &r, Take take)
+{
+    bool zero = false;
+    for (;;) {
+        const char *p = inbuf + r.pos, *q = find_stop(p, inbuf + r.end, !zero);
+        if (!zero && q > p)
+            take(p, static_cast<std::size_t>(q - p));
+        r.pos = static_cast<std::size_t>(q - inbuf);
+        if (r.pos < r.end) {
+            if (is_space(*q))
+                return;
+            zero = true;
+            r.pos++;
+        } else if (!refill(r)) {
+            return;
+        }
+    }
+}
+
+// Sums n columns of the first operand, from its first not yet summed, and of
+// b (null: zeros, n then at most the first operand's columns left).
+char *add_first(first &a, const char *b, std::size_t n, int &carry, char *out)
+{
+    while (n > 0 && a.len > 0) {
+        std::size_t m = std::min(n, a.len);
+        const char *p = inbuf + a.at;
+        if (a.moved) {
+            std::size_t at = num1.head % chunk;
+            m = std::min(m, chunk - at);
+            p = num1.chunks[num1.head / chunk].get() + at;
+            num1.head += m;
+        } else {
+            a.at += m;
+        }
+        a.len -= m;
+        out = add_run(p, b, m, carry, out);
+        b = b != nullptr ? b + m : nullptr;
+        n -= m;
+    }
+    return n > 0 ? add_run(b, nullptr, n, carry, out) : out;
+}
+
+// Columns at a time that fit the output buffer, of at most 2 bytes each.
+constexpr std::size_t piece = out_block / 4;
+
+// Sums the pair whose first operand starts at r.pos: the first is held, the
+// second summed against it as it is read. False, with nothing written for
+// the pair, when the input ends before its second operand starts or fails
+// before it ends; a failure leaves out what is not yet written of its sum.
+bool sum_pair(input &r, bool last)
+{
+    r.a = {r.pos, 0, false};
+    read_operand(r, [&](const char *p, std::size_t n) {
+        if (r.a.moved)
+            hold(num1, p, n);
+        r.a.len += n; // in inbuf, it goes on where it was
+    });
+    if (!skip_space(r))
+        return false;
+    output &o = r.o;
+    const std::size_t mark = o.sent + o.len;
+    int carry = 0;
+    read_operand(r, [&](const char *p, std::size_t n) {
+        for (std::size_t m = 0; n > 0 && o.err == 0; p += m, n -= m) {
+            m = std::min(n, piece);
+            commit(o, add_first(r.a, p, m, carry, reserve(o, 2 * m)));
+        }
+    });
+    if (r.err != 0) {
+        if (mark >= o.sent)
+            o.len = mark - o.sent;
+        return false;
+    }
+    while (r.a.len > 0 && o.err == 0) {
+        std::size_t m = std::min(r.a.len, piece);
+        commit(o, add_first(r.a, nullptr, m, carry, reserve(o, 2 * m)));
+    }
+    put_carry(o, carry);
+    if (!last)
+        put(o, "\n");
+    return true;
+}
+
+// Sums the pairs that fit a window each, as many as there are from r.pos.
+void sum_short_pairs(input &r, long long &count)
+{
+    if constexpr (avx2_built) {
+        const char *p = inbuf + r.pos;
+        char *out = reserve(r.o, 64);
+        short_pairs_avx2(p, inbuf + r.end, count, out, room_end());
+        commit(r.o, out);
+        r.pos = static_cast<std::size_t>(p - inbuf);
+    }
+}
 
 } // namespace
 
 outcome sum_cases(const source &in, const sink &out, const readiness &ready)
 {
     output o{out, 0, 0};
-    input r{in, ready, o, 0, 0, false, 0};
+    input r{in, ready, o, 0, 0, 0, false, {}};
+    const bool windows = avx2();
     try {
-        static std::string num1, num2; // kept between runs, so their room is too
-        for (long long count = read_count(r); count > 0 && o.err == 0; count--) {
-            if (!read_token(r, num1) || !read_token(r, num2) || r.err != 0)
+        long long count = read_count(r);
+        while (count > 0 && o.err == 0) {
+            if (windows) {
+                sum_short_pairs(r, count);
+                if (count == 0)
+                    break;
+            }
+            if (!skip_space(r) || !sum_pair(r, count == 1))
                 break; // a pair cut short by the end of input, or by a failed read
-            add_reversed(operand(num1), operand(num2), o);
-            if (count != 1)
-                put(o, "\n");
+            count--;
         }
     } catch (const std::bad_alloc &) {
         flush(o);

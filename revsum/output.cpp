@@ -18,6 +18,7 @@ void flush(output &o)
         else
             done += static_cast<std::size_t>(n);
     }
+    o.sent += o.len;
     o.len = 0;
 }
 
@@ -41,6 +42,8 @@ char *reserve(output &o, std::size_t n)
 }
 
 void commit(output &o, const char *end) { o.len = static_cast<std::size_t>(end - outbuf); }
+
+const char *room_end() { return outbuf + out_block; }
 
 void put(output &o, std::string_view s)
 {

@@ -10,8 +10,9 @@ using sink = std::function<long(const char *p, std::size_t n)>;
 
 struct output {
     const sink &out;
-    std::size_t len; // bytes waiting in the buffer
-    int err;         // the errno of the first failed write, or 0
+    std::size_t len;      // bytes waiting in the buffer
+    int err;              // the errno of the first failed write, or 0
+    std::size_t sent = 0; // bytes handed to out before those
 };
 
 constexpr std::size_t out_block = std::size_t{128} * 1024;
@@ -19,6 +20,8 @@ constexpr std::size_t out_block = std::size_t{128} * 1024;
 // Room for n more bytes, n at most out_block; commit says how many were used.
 char *reserve(output &o, std::size_t n);
 void commit(output &o, const char *end);
+// The end of the room that reserve gives.
+const char *room_end();
 void put(output &o, std::string_view s);
 // Writes what is buffered; after a failure, discards it.
 void flush(output &o);

@@ -51,10 +51,12 @@ TEST(Adder, SumsTheTableOfPairs)
         {"9a", "1", "005"},
         {"  ", "", "-6-7-1"}, // space is -16
     };
-    for (const auto &e : examples) {
-        EXPECT_EQ(sum(e.a, e.b), e.sum) << '"' << e.a << "\" + \"" << e.b << '"';
-        EXPECT_EQ(plain_sum(e.a, e.b), e.sum) << '"' << e.a << "\" + \"" << e.b << '"';
-    }
+    on_each_path([&] {
+        for (const auto &e : examples) {
+            EXPECT_EQ(sum(e.a, e.b), e.sum) << '"' << e.a << "\" + \"" << e.b << '"';
+            EXPECT_EQ(plain_sum(e.a, e.b), e.sum) << '"' << e.a << "\" + \"" << e.b << '"';
+        }
+    });
 }
 
 TEST(Adder, LookaheadAgreesWithTheColumnLoop)
@@ -65,29 +67,58 @@ TEST(Adder, LookaheadAgreesWithTheColumnLoop)
         std::generate(s.begin(), s.end(), [&] { return alphabet[rng() % alphabet.size()]; });
         return s;
     };
-    for (int i = 0; i < 5000; i++) {
-        // nines and zeros make long carry chains; now and then a byte that is no digit
-        const std::string digits = i % 3 == 0 ? "09" : i % 3 == 1 ? "0123456789" : "989";
-        std::string a = number(rng() % 70, digits), b = number(rng() % 70, digits);
-        if (i % 7 == 0 && !a.empty())
-            a[rng() % a.size()] = "/:a\x80\xff "[rng() % 6];
-        ASSERT_EQ(sum(a, b), plain_sum(a, b)) << a << " + " << b;
-    }
+    on_each_path([&] {
+        for (int i = 0; i < 5000; i++) {
+            // nines and zeros make long carry chains; now and then a byte that is no
+            // digit; lengths up to past two groups of the widest path
+            const std::string digits = i % 3 == 0 ? "09" : i % 3 == 1 ? "0123456789" : "989";
+            std::string a = number(rng() % 200, digits), b = number(rng() % 200, digits);
+            if (i % 7 == 0 && !a.empty())
+                a[rng() % a.size()] = "/:a\x80\xff "[rng() % 6];
+            ASSERT_EQ(sum(a, b), plain_sum(a, b)) << a << " + " << b;
+        }
+    });
+}
+
+TEST(Adder, CarriesCrossEachGroupAndTailEdge)
+{
+    // A carry made in the last column before an edge of the 8- or 64-column
+    // groups, or of the tail after them, runs through nines across it.
+    on_each_path([] {
+        for (std::size_t len : {7u, 8u, 9u, 63u, 64u, 65u, 127u, 128u, 129u, 200u}) {
+            for (std::size_t at : {std::size_t{0}, len / 2, len - 1}) {
+                std::string a(len, '9'), b(len, '0');
+                b[at] = '1';
+                std::string want(len, '0');
+                want.replace(0, at, a.substr(0, at));
+                EXPECT_EQ(sum(a, b), want + "1") << len << " columns, 1 at " << at;
+                // the same with a byte that is no digit just past the carry's start
+                if (at + 1 < len) {
+                    a[at + 1] = '/';
+                    EXPECT_EQ(sum(a, b), plain_sum(a, b)) << len << ", '/' at " << at + 1;
+                }
+            }
+        }
+    });
 }
 
 TEST(Adder, LongOperandsCarryAcrossEveryBoundary)
 {
     // 300,000 nines plus 1: a carry through every word and output chunk.
-    std::string nines(300000, '9');
-    EXPECT_EQ(sum(nines, "1"), std::string(300000, '0') + "1");
-    EXPECT_EQ(sum("1", nines), std::string(300000, '0') + "1");
+    const std::string nines(300000, '9');
+    std::string want(300001, '0');
+    want.back() = '1';
     std::mt19937 rng(5);
     auto digit = [&] { return static_cast<char>('0' + rng() % 10); };
     std::string a(250001, '0'), b(199999, '0');
     std::generate(a.begin(), a.end(), digit);
     std::generate(b.begin(), b.end(), digit);
     a[131072] = '#';
-    EXPECT_EQ(sum(a, b), plain_sum(a, b));
+    on_each_path([&] {
+        EXPECT_EQ(sum(nines, "1"), want);
+        EXPECT_EQ(sum("1", nines), want);
+        EXPECT_EQ(sum(a, b), plain_sum(a, b));
+    });
 }
 
 } // namespace

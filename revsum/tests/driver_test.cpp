@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,13 +42,72 @@ const example examples[] = {
 
 TEST(Driver, RunsTheTableOfInputsInAnyChunking)
 {
-    for (const auto &e : examples) {
-        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
-            ran r = drive(e.input, chunk);
-            EXPECT_EQ(r.out, e.output) << e.what << ", chunk " << chunk;
-            EXPECT_EQ(r.result.failed, side::none) << e.what;
+    on_each_path([] {
+        for (const auto &e : examples) {
+            for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+                ran r = drive(e.input, chunk);
+                EXPECT_EQ(r.out, e.output) << e.what << ", chunk " << chunk;
+                EXPECT_EQ(r.result.failed, side::none) << e.what;
+            }
         }
+    });
+}
+
+// Sums held to the reference, for input in reads of each size, down to the
+// bytes left unused.
+void expect_reference_sums(const std::string &input, const char *what)
+{
+    std::size_t used = 0;
+    std::string want = reference_sums(input, used);
+    for (std::size_t chunk : {std::size_t{4093}, std::size_t{100000}, std::size_t{1} << 20}) {
+        ran r = drive(input, chunk);
+        ASSERT_EQ(r.out, want) << what << ", chunk " << chunk;
+        EXPECT_EQ(r.taken - r.result.unread, used) << what << ", chunk " << chunk;
     }
+}
+
+std::string digits(std::mt19937 &rng, std::size_t n)
+{
+    std::string s(n, '0');
+    const char *alphabet = rng() % 2 == 0 ? "0123456789" : "999999990";
+    std::generate(s.begin(), s.end(), [&] { return alphabet[rng() % 10]; });
+    return s;
+}
+
+TEST(Driver, ShortPairsAtEveryOffsetGiveTheReferenceSums)
+{
+    // Operands about as long as the widest short pair, whitespace runs that put
+    // them at every offset of a window and across reads; now and then a byte
+    // that is no digit, or a zero byte.
+    std::mt19937 rng(7);
+    const std::string blanks = " \t\n\v\f\r";
+    std::string input = "30000";
+    for (int i = 0; i < 60000; i++) {
+        input.append(1 + rng() % (rng() % 8 == 0 ? 40 : 2), blanks[rng() % blanks.size()]);
+        std::string op = digits(rng, 1 + rng() % 36);
+        if (rng() % 50 == 0)
+            op[rng() % op.size()] = "/:\x80\0"[rng() % 4];
+        input += op;
+    }
+    on_each_path([&] { expect_reference_sums(input, "short pairs"); });
+}
+
+TEST(Driver, LongFirstOperandsAreHeldAcrossReads)
+{
+    // First operands kept in the buffer and moved out of it, across the chunks
+    // that hold them, against second operands shorter and longer; a zero byte
+    // ends the first operand of the last pair.
+    std::mt19937 rng(9);
+    struct {
+        std::size_t a, b;
+    } const sizes[] = {{300000, 5}, {200000, 700000}, {2500000, 3100000}, {3100000, 2500000}};
+    std::string input = "5";
+    for (auto [a, b] : sizes)
+        input += " " + digits(rng, a) + "\n" + digits(rng, b);
+    std::string zero = digits(rng, 1500000);
+    zero[1200000] = '\0';
+    input += " " + zero + " " + digits(rng, 1300000) + " 1 2";
+    on_each_path([&] { expect_reference_sums(input, "long operands"); });
 }
 
 TEST(Driver, LeavesEverythingAfterTheLastPairUnused)

@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes through the driver, read whole and in reads of
 // random sizes with the input idle now and then, held to the reference driver,
 // down to the bytes left unused; and the lookahead adder held to the column
-// loop on slices of the input.
+// loop on slices of the input. All of it on each path the processor can run.
 #include "reference.h"
 
 #include <cstdint>
@@ -27,20 +27,12 @@ std::pair<std::string, std::size_t> output_and_used(const ran &r)
     return {r.out, r.taken - r.result.unread};
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+// The driver and the adder on input, the fuzzer's bytes, against the reference.
+void check_paths(const std::string &input, std::string_view bytes, const std::string &want,
+                 std::size_t used)
 {
-    std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    std::string input(bytes);
-    // Inputs that start with 0x7f get long operands: their tail repeated past the
-    // 128 KiB blocks.
-    if (size > 2 && data[0] == 0x7f)
-        while (input.size() < std::size_t{136} * 1024)
-            input.append(bytes.substr(2));
-
-    std::size_t used = 0;
-    std::string want = reference_sums(input, used);
+    const std::size_t size = bytes.size();
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     check(output_and_used(drive(input, reads_of(std::size_t{1} << 30))) == std::pair{want, used},
           "sums read whole");
     std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
@@ -64,5 +56,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                       std::string_view(plain.data(), static_cast<std::size_t>(e2 - plain.data())),
               "lookahead against the column loop");
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    std::string input(bytes);
+    // Inputs that start with 0x7f or 0x7e get two long operands: their tail
+    // repeated past the 128 KiB reads or, with 0x7e, past the first operands
+    // that the input buffer keeps and past a chunk of those held outside it;
+    // the second shorter by data[1] 256ths.
+    if (size > 2 && (data[0] == 0x7f || data[0] == 0x7e)) {
+        const std::size_t len = std::size_t{data[0] == 0x7f ? 136u : 1100u} << 10;
+        auto repeated = [&](std::size_t n) {
+            std::string s;
+            while (s.size() < n)
+                s.append(bytes.substr(2));
+            return s;
+        };
+        input = "2 " + repeated(len) + " " + repeated(len - len / 256 * data[1]);
+    }
+
+    std::size_t used = 0;
+    std::string want = reference_sums(input, used);
+    on_each_path([&] { check_paths(input, bytes, want, used); });
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adder.h"
+#include "dispatch.h"
 #include "driver.h"
 #include "memory_io.h"
 
@@ -14,6 +15,17 @@
 inline bool is_blank(char c)
 {
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
+}
+
+// Runs check with the AVX2 path off, then on where the processor has it: every
+// fast path is held to the same cases. The path is left on where it can be.
+template <class Check> void on_each_path(Check check)
+{
+    use_avx2(false);
+    check();
+    use_avx2(true);
+    if (avx2())
+        check();
 }
 
 // The sum by the column loop alone.

@@ -1,0 +1,30 @@
+// The AVX2 code, built on x86-64 unless the build is portable (as the tests
+// build the core a second time), and run only where avx2() says so.
+#pragma once
+
+#include <cstddef>
+
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
+#define REVSUM_AVX2 1
+inline constexpr bool avx2_built = true;
+#else
+inline constexpr bool avx2_built = false;
+#endif
+
+// Adds the columns of a and b (null: zeros), 64 at a time, while they hold
+// digits only and carry is 0 or 1, at most n of them; returns how many it
+// added, out moved past their digits. The same digits as add_run.
+std::size_t add_groups_avx2(const char *a, const char *b, std::size_t n, int &carry, char *&out);
+
+// The first byte of [p, end) below 0x21, or end.
+const char *find_low_avx2(const char *p, const char *end);
+
+// Sums pairs of at most 31 digits each, each pair found whole, with the
+// whitespace after it, in the 64 bytes at p: each sum and, while count is not
+// 1, a line feed go to out. Stops before a pair that is not such a pair, when
+// count is 0, when fewer than 64 bytes are left before end or before out_end.
+// p, count and out are moved past what was done. The 32 bytes after each
+// operand's start are read whatever they hold: the buffer holding [p, end)
+// has that many bytes more.
+void short_pairs_avx2(const char *&p, const char *end, long long &count, char *&out,
+                      const char *out_end);
