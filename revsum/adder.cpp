@@ -85,19 +85,28 @@ std::size_t add_groups_words(const char *a, const char *b, std::size_t n, int &c
     return i;
 }
 
+// The widest groups this processor can add, and their width.
+struct groups_of {
+    std::size_t (*add)(const char *a, const char *b, std::size_t n, int &carry, char *&out);
+    std::size_t width;
+};
+
+groups_of widest()
+{
+    if constexpr (avx2_built)
+        if (avx2())
+            return {add_groups_avx2, 64};
+    return {add_groups_words, 8};
+}
+
 } // namespace
 
 char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out)
 {
-    const bool wide = avx2_built && avx2();
-    const std::size_t group = wide ? 64 : 8;
+    const groups_of path = widest();
+    const std::size_t group = path.width;
     auto groups = [&](const char *x, const char *y, std::size_t cols, char *&to) {
-        if (carry != 0 && carry != 1)
-            return std::size_t{0};
-        if constexpr (avx2_built)
-            if (wide)
-                return add_groups_avx2(x, y, cols, carry, to);
-        return add_groups_words(x, y, cols, carry, to);
+        return carry == 0 || carry == 1 ? path.add(x, y, cols, carry, to) : 0;
     };
     while (n >= group) {
         std::size_t done = groups(a, b, n, out);

@@ -66,8 +66,10 @@ void expect_reference_sums(const std::string &input, const char *what)
     }
 }
 
-std::string digits(std::mt19937 &rng, std::size_t n)
+// n random digits, from the seed, now and then mostly nines.
+std::string digits(std::size_t n, unsigned seed)
 {
+    std::mt19937 rng(seed);
     std::string s(n, '0');
     const char *alphabet = rng() % 2 == 0 ? "0123456789" : "999999990";
     std::generate(s.begin(), s.end(), [&] { return alphabet[rng() % 10]; });
@@ -84,7 +86,8 @@ TEST(Driver, ShortPairsAtEveryOffsetGiveTheReferenceSums)
     std::string input = "30000";
     for (int i = 0; i < 60000; i++) {
         input.append(1 + rng() % (rng() % 8 == 0 ? 40 : 2), blanks[rng() % blanks.size()]);
-        std::string op = digits(rng, 1 + rng() % 36);
+        std::size_t len = 1 + rng() % 36;
+        std::string op = digits(len, static_cast<unsigned>(rng()));
         if (rng() % 50 == 0)
             op[rng() % op.size()] = "/:\x80\0"[rng() % 4];
         input += op;
@@ -97,16 +100,15 @@ TEST(Driver, LongFirstOperandsAreHeldAcrossReads)
     // First operands kept in the buffer and moved out of it, across the chunks
     // that hold them, against second operands shorter and longer; a zero byte
     // ends the first operand of the last pair.
-    std::mt19937 rng(9);
-    struct {
-        std::size_t a, b;
-    } const sizes[] = {{300000, 5}, {200000, 700000}, {2500000, 3100000}, {3100000, 2500000}};
+    const std::pair<std::size_t, std::size_t> sizes[] = {
+        {300000, 5}, {200000, 700000}, {2500000, 3100000}, {3100000, 2500000}};
     std::string input = "5";
     for (auto [a, b] : sizes)
-        input += " " + digits(rng, a) + "\n" + digits(rng, b);
-    std::string zero = digits(rng, 1500000);
+        input +=
+            " " + digits(a, static_cast<unsigned>(a)) + "\n" + digits(b, static_cast<unsigned>(b));
+    std::string zero = digits(1500000, 1);
     zero[1200000] = '\0';
-    input += " " + zero + " " + digits(rng, 1300000) + " 1 2";
+    input += " " + zero + " " + digits(1300000, 2) + " 1 2";
     on_each_path([&] { expect_reference_sums(input, "long operands"); });
 }
 
