@@ -1,27 +1,67 @@
-// gen_pairs COUNT SEED: a count, then COUNT pairs of random digit strings, the
-// first of 99,999 digits, the second of 1 to 99,999.
+// gen_pairs SHAPE N SEED: a count, then pairs of random digit strings, in one
+// of three shapes:
+//   long   N pairs, the first of 99,999 digits, the second of 1 to 99,999;
+//   short  N pairs of 1 to 20 digits each;
+//   huge   one pair of two N-digit operands.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
+namespace {
+
+std::mt19937_64 rng;
+std::vector<char> buf;
+
+void digits(std::size_t n)
+{
+    for (std::size_t i = 0; i < n; i++)
+        buf.push_back(static_cast<char>('0' + rng() % 10));
+}
+
+// Writes what buf holds once it is large enough, or at the end.
+bool drain(bool end)
+{
+    if (!end && buf.size() < (std::size_t{1} << 20))
+        return true;
+    bool ok = std::fwrite(buf.data(), 1, buf.size(), stdout) == buf.size();
+    buf.clear();
+    return ok;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000;
-    std::mt19937_64 rng(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
-    std::vector<char> buf(200010);
-    std::printf("%ld\n", count);
-    for (long i = 0; i < count; i++) {
-        std::size_t len = 0;
-        std::size_t lb = 1 + rng() % 99999;
-        for (int j = 0; j < 99999; j++)
-            buf[len++] = static_cast<char>('0' + rng() % 10);
-        buf[len++] = ' ';
-        for (std::size_t j = 0; j < lb; j++)
-            buf[len++] = static_cast<char>('0' + rng() % 10);
-        buf[len++] = '\n';
-        if (std::fwrite(buf.data(), 1, len, stdout) != len)
-            return 1;
+    if (argc < 3) {
+        static_cast<void>(std::fprintf(stderr, "usage: gen_pairs long|short|huge N [SEED]\n"));
+        return 2;
     }
-    return 0;
+    const char *shape = argv[1];
+    std::size_t n = std::strtoull(argv[2], nullptr, 10);
+    rng.seed(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
+    bool huge = std::strcmp(shape, "huge") == 0, small = std::strcmp(shape, "short") == 0;
+    std::printf("%zu\n", huge ? 1 : n);
+    bool ok = true;
+    for (std::size_t i = 0; i < (huge ? 1 : n) && ok; i++) {
+        if (huge) {
+            for (int op = 0; op < 2 && ok; op++) {
+                for (std::size_t left = n; left > 0 && ok;
+                     left -= std::min<std::size_t>(left, 1 << 16)) {
+                    digits(std::min<std::size_t>(left, 1 << 16));
+                    ok = drain(false);
+                }
+                buf.push_back(op == 0 ? ' ' : '\n');
+            }
+        } else {
+            std::size_t lb = small ? 0 : 1 + rng() % 99999;
+            digits(small ? 1 + rng() % 20 : 99999);
+            buf.push_back(' ');
+            digits(small ? 1 + rng() % 20 : lb);
+            buf.push_back('\n');
+        }
+        ok = ok && drain(false);
+    }
+    return ok && drain(true) ? 0 : 1;
 }
