@@ -44,9 +44,6 @@ char *add_plain(const char *a, const char *b, std::size_t n, int &carry, char *o
 // the group's columns as two binary numbers, their sum carries into exactly
 // the columns that receive a carry, and out of the group when the group does.
 
-constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
-constexpr word zeros = ones * '0'; // eight digits 0
-
 // Bit i of the index, as the value of byte i.
 constexpr std::array<word, 256> spread = [] {
     std::array<word, 256> t{};
@@ -55,9 +52,6 @@ constexpr std::array<word, 256> spread = [] {
             t[m] |= word{(m >> i) & 1} << (8 * i);
     return t;
 }();
-
-// Whether all eight bytes are digits 0 to 9.
-bool all_digits(word w) { return ((w | (w - zeros) | (w + ones * 0x46)) & highs) == 0; }
 
 // The high bits of the bytes of x, as the eight bits of the result.
 unsigned gather(word x) { return static_cast<unsigned>(((x & highs) * 0x0002040810204081) >> 56); }

@@ -173,4 +173,33 @@ AVX2 void short_pairs_avx2(const char *&p, const char *end, long long &count, ch
     count = left;
 }
 
+AVX2 std::size_t pack_avx2(const char *p, std::size_t n, char *out)
+{
+    const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+    const __m256i weights = _mm256_set1_epi16(0x1001); // the first digit of two, and 16 the second
+    std::size_t u = 0;
+    for (; u < n; u++, p += 64, out += 32) {
+        __m256i d0 = _mm256_sub_epi8(load(p), zero), d1 = _mm256_sub_epi8(load(p + 32), zero);
+        __m256i top = _mm256_max_epu8(d0, d1);
+        if (~_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(top, nine), top)) != 0)
+            break;
+        __m256i two = _mm256_packus_epi16(_mm256_maddubs_epi16(d0, weights),
+                                          _mm256_maddubs_epi16(d1, weights));
+        store(out, _mm256_permute4x64_epi64(two, 0xd8)); // the halves' quarters back in order
+    }
+    return u;
+}
+
+AVX2 void unpack_avx2(const char *q, std::size_t n, char *out)
+{
+    const __m256i low = _mm256_set1_epi8(0x0f), zero = _mm256_set1_epi8('0');
+    for (std::size_t u = 0; u < n; u++, q += 32, out += 64) {
+        __m256i v = load(q);
+        __m256i lo = _mm256_and_si256(v, low), hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), low);
+        __m256i first = _mm256_unpacklo_epi8(lo, hi), second = _mm256_unpackhi_epi8(lo, hi);
+        store(out, _mm256_add_epi8(_mm256_permute2x128_si256(first, second, 0x20), zero));
+        store(out + 32, _mm256_add_epi8(_mm256_permute2x128_si256(first, second, 0x31), zero));
+    }
+}
+
 #endif

@@ -28,3 +28,10 @@ const char *find_low_avx2(const char *p, const char *end);
 // has that many bytes more.
 void short_pairs_avx2(const char *&p, const char *end, long long &count, char *&out,
                       const char *out_end);
+
+// Packs n units of 64 digits at p, two to a byte as held.cpp holds them, into
+// out while they hold digits only; how many it packed.
+std::size_t pack_avx2(const char *p, std::size_t n, char *out);
+
+// Unpacks n units of 32 bytes at q into their 64 digits at out.
+void unpack_avx2(const char *q, std::size_t n, char *out);

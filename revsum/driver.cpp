@@ -3,6 +3,7 @@
 #include "adder.h"
 #include "avx2.h"
 #include "dispatch.h"
+#include "held.h"
 #include "word.h"
 
 #include <algorithm>
@@ -10,15 +11,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <vector>
 
 namespace {
 
 // Input is read a block at a time into inbuf, after what is kept there: the
 // first operand of a pair whose second has not yet been read in full, up to
-// keep_most bytes of it. A longer one moves to num1.
+// keep_most bytes of it. A longer one is held outside it (held.h).
 constexpr std::size_t block = std::size_t{128} * 1024;
 constexpr std::size_t keep_most = std::size_t{256} * 1024;
 constexpr std::size_t cap = 4 * keep_most + block;
@@ -26,30 +25,8 @@ constexpr std::size_t small_keep = 4096; // moved to the start before each read
 constexpr std::size_t slack = 64;        // vector loads read up to this far past the data
 alignas(64) char inbuf[cap + slack];
 
-// A first operand too long for inbuf, held once, in chunks that stay
-// allocated from one pair to the next.
-struct held {
-    std::vector<std::unique_ptr<char[]>> chunks;
-    std::size_t head, size; // its columns not yet summed: [head, size)
-};
-constexpr std::size_t chunk = std::size_t{1} << 20;
-held num1;
-
-void hold(held &h, const char *p, std::size_t n)
-{
-    while (n > 0) {
-        if (h.size == h.chunks.size() * chunk)
-            h.chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
-        std::size_t at = h.size % chunk, m = std::min(n, chunk - at);
-        std::memcpy(h.chunks[h.size / chunk].get() + at, p, m);
-        h.size += m;
-        p += m;
-        n -= m;
-    }
-}
-
 // The columns of a pair's first operand not yet summed: len of them, at
-// inbuf + at, or in num1 once moved there.
+// inbuf + at, or held (held.h) once moved there.
 struct first {
     std::size_t at, len;
     bool moved;
@@ -78,8 +55,8 @@ bool refill(input &r)
     first &a = r.a;
     std::size_t keep = a.moved ? 0 : a.len;
     if (keep > keep_most) {
-        num1.head = num1.size = 0;
-        hold(num1, inbuf + a.at, a.len);
+        hold_anew();
+        hold(inbuf + a.at, a.len);
         a.moved = true;
         keep = 0;
     } else if (keep > 0 && (keep <= small_keep || cap - r.end < block)) {
@@ -112,7 +89,6 @@ const char *find_low(const char *p, const char *end)
     if constexpr (avx2_built)
         if (avx2())
             return find_low_avx2(p, end);
-    constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
     for (; end - p >= 8; p += 8) {
         word w = load_word(p);
         // The lowest flag is exact; flags above it may be false.
@@ -196,10 +172,7 @@ char *add_first(first &a, const char *b, std::size_t n, int &carry, char *out)
         std::size_t m = std::min(n, a.len);
         const char *p = inbuf + a.at;
         if (a.moved) {
-            std::size_t at = num1.head % chunk;
-            m = std::min(m, chunk - at);
-            p = num1.chunks[num1.head / chunk].get() + at;
-            num1.head += m;
+            p = held_columns(m, m);
         } else {
             a.at += m;
         }
@@ -223,7 +196,7 @@ bool sum_pair(input &r, bool last)
     r.a = {r.pos, 0, false};
     read_operand(r, [&](const char *p, std::size_t n) {
         if (r.a.moved)
-            hold(num1, p, n);
+            hold(p, n);
         r.a.len += n; // in inbuf, it goes on where it was
     });
     if (!skip_space(r))

@@ -32,3 +32,9 @@ inline void store_word(char *p, word w)
     w = little_endian(w);
     std::memcpy(p, &w, sizeof w);
 }
+
+constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
+constexpr word zeros = ones * '0'; // eight digits 0
+
+// Whether all eight bytes are digits 0 to 9.
+constexpr bool all_digits(word w) { return ((w | (w - zeros) | (w + ones * 0x46)) & highs) == 0; }

@@ -99,16 +99,23 @@ TEST(Driver, LongFirstOperandsAreHeldAcrossReads)
 {
     // First operands kept in the buffer and moved out of it, across the chunks
     // that hold them, against second operands shorter and longer; a zero byte
-    // ends the first operand of the last pair.
+    // ends one first operand, bytes that are no digits fill another.
     const std::pair<std::size_t, std::size_t> sizes[] = {
         {300000, 5}, {200000, 700000}, {2500000, 3100000}, {3100000, 2500000}};
-    std::string input = "5";
+    std::string input = "7";
     for (auto [a, b] : sizes)
         input +=
             " " + digits(a, static_cast<unsigned>(a)) + "\n" + digits(b, static_cast<unsigned>(b));
     std::string zero = digits(1500000, 1);
     zero[1200000] = '\0';
-    input += " " + zero + " " + digits(1300000, 2) + " 1 2";
+    input += " " + zero + " " + digits(1300000, 2);
+    // Held groups of 64 columns with a byte that is no digit, among others.
+    std::string odd = digits(700000, 3);
+    std::mt19937 rng(4);
+    for (std::size_t at = 0; at < odd.size(); at += 64)
+        if (rng() % 2 == 0)
+            odd[at + rng() % 64] = "/:a\x80"[rng() % 4];
+    input += " " + odd + " " + digits(650000, 5) + " 1 2";
     on_each_path([&] { expect_reference_sums(input, "long operands"); });
 }
 

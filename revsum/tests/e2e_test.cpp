@@ -202,7 +202,8 @@ TEST(RevsumProgram, OperandTooLongForTheMemoryIsReported)
 #endif
     if (program.command.size() > 1)
         GTEST_SKIP() << "under an emulator the memory limit would be the emulator's";
-    std::string input = "2 1 2 " + std::string(std::size_t{96} << 20, '1') + " 1";
+    // Held two digits a byte, the operand takes 80 MiB.
+    std::string input = "2 1 2 " + std::string(std::size_t{160} << 20, '1') + " 1";
     run_result r = run(input, {.memory_limit = std::size_t{64} << 20});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "3\n") << "the sums before it are written";

@@ -1,0 +1,216 @@
+#include "held.h"
+
+#include "avx2.h"
+#include "dispatch.h"
+#include "word.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t unit = 64;                     // columns
+constexpr std::size_t packed = unit / 2;             // bytes of a unit of digits
+constexpr std::size_t chunk = std::size_t{64} << 10; // bytes, a multiple of packed
+constexpr std::size_t batch = 64 * unit;             // columns unpacked at a time
+
+struct store {
+    std::vector<std::unique_ptr<char[]>> chunks;
+    std::vector<std::uint64_t> raw; // bit u: unit u is held as it came
+    std::size_t units = 0;          // held
+    std::size_t at = 0;             // bytes of the chunks used by them
+    std::array<char, unit> tail{};  // columns past the last whole unit
+    std::size_t tail_len = 0;
+    // Reading, in the order held:
+    std::size_t next_unit = 0, next_at = 0;
+    std::array<char, batch> cols{}; // columns unpacked, [cols_at, cols_len) not yet read
+    std::size_t cols_at = 0, cols_len = 0;
+    bool tail_read = false;
+};
+store num1;
+
+// Where a unit of size bytes goes, or is read from, at byte at: the start of
+// the next chunk when the rest of this one is too small.
+std::size_t place(std::size_t at, std::size_t size)
+{
+    std::size_t left = chunk - at % chunk;
+    return left < size ? at + left : at;
+}
+
+char *bytes_at(std::size_t at) { return num1.chunks[at / chunk].get() + at % chunk; }
+
+bool is_raw(std::size_t u) { return (num1.raw[u / 64] >> (u % 64) & 1) != 0; }
+
+// Sixteen digits, 0 to 9 in each byte, as eight bytes two digits each.
+word pack16(word lo, word hi)
+{
+    auto half = [](word d) {
+        word x = (d | d >> 4) & 0x00ff00ff00ff00ff;
+        x = (x | x >> 8) & 0x0000ffff0000ffff;
+        return (x | x >> 16) & 0xffffffff;
+    };
+    return half(lo) | half(hi) << 32;
+}
+
+// The sixteen digits, as bytes 0 to 9, of eight packed bytes: lo gets the first eight.
+void unpack16(word q, word &lo, word &hi)
+{
+    auto half = [](word v) {
+        v = (v | v << 16) & 0x0000ffff0000ffff;
+        v = (v | v << 8) & 0x00ff00ff00ff00ff;
+        return (v & 0x000f000f000f000f) | (v << 4 & 0x0f000f000f000f00);
+    };
+    lo = half(q & 0xffffffff);
+    hi = half(q >> 32);
+}
+
+// Packs whole units from p into out while they hold digits only, at most n
+// of them; how many it packed.
+std::size_t pack_words(const char *p, std::size_t n, char *out)
+{
+    std::size_t u = 0;
+    for (; u < n; u++, p += unit, out += packed) {
+        word d[8];
+        for (std::size_t i = 0; i < 8; i++) {
+            word w = load_word(p + 8 * i);
+            if (!all_digits(w))
+                return u;
+            d[i] = w - zeros;
+        }
+        for (std::size_t i = 0; i < 4; i++)
+            store_word(out + 8 * i, pack16(d[2 * i], d[2 * i + 1]));
+    }
+    return u;
+}
+
+void unpack_words(const char *q, std::size_t n, char *out)
+{
+    for (std::size_t i = 0; i < n * packed / 8; i++, q += 8, out += 16) {
+        word lo, hi;
+        unpack16(load_word(q), lo, hi);
+        store_word(out, lo + zeros);
+        store_word(out + 8, hi + zeros);
+    }
+}
+
+std::size_t pack(const char *p, std::size_t n, char *out)
+{
+    if constexpr (avx2_built)
+        if (avx2())
+            return pack_avx2(p, n, out);
+    return pack_words(p, n, out);
+}
+
+void unpack(const char *q, std::size_t n, char *out)
+{
+    if constexpr (avx2_built)
+        if (avx2())
+            return unpack_avx2(q, n, out);
+    unpack_words(q, n, out);
+}
+
+// Holds n whole units from p.
+void hold_units(const char *p, std::size_t n)
+{
+    store &s = num1;
+    while (n > 0) {
+        if (s.raw.size() * 64 < s.units + n)
+            s.raw.resize((s.units + n) / 64 + 1);
+        s.at = place(s.at, packed);
+        if (s.at / chunk == s.chunks.size())
+            s.chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+        std::size_t room = (chunk - s.at % chunk) / packed;
+        std::size_t done = pack(p, std::min(n, room), bytes_at(s.at));
+        s.at += done * packed;
+        s.units += done;
+        p += done * unit;
+        n -= done;
+        if (n == 0 || done == std::min(n + done, room))
+            continue; // all packed, or the chunk is full
+        // A unit with a byte that is no digit, as it came.
+        s.at = place(s.at, unit);
+        if (s.at / chunk == s.chunks.size())
+            s.chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+        std::memcpy(bytes_at(s.at), p, unit);
+        s.raw[s.units / 64] |= std::uint64_t{1} << (s.units % 64);
+        s.at += unit;
+        s.units++;
+        p += unit;
+        n--;
+    }
+}
+
+// Unpacks the next units held into cols, or the tail once they are all read.
+void unpack_more()
+{
+    store &s = num1;
+    s.cols_at = s.cols_len = 0;
+    while (s.next_unit < s.units && s.cols_len + unit <= batch) {
+        if (is_raw(s.next_unit)) {
+            s.next_at = place(s.next_at, unit);
+            std::memcpy(s.cols.data() + s.cols_len, bytes_at(s.next_at), unit);
+            s.next_at += unit;
+            s.next_unit++;
+            s.cols_len += unit;
+            continue;
+        }
+        s.next_at = place(s.next_at, packed);
+        std::size_t n = 0, room = (chunk - s.next_at % chunk) / packed;
+        while (n < room && s.next_unit + n < s.units && !is_raw(s.next_unit + n) &&
+               s.cols_len + (n + 1) * unit <= batch)
+            n++;
+        unpack(bytes_at(s.next_at), n, s.cols.data() + s.cols_len);
+        s.next_at += n * packed;
+        s.next_unit += n;
+        s.cols_len += n * unit;
+    }
+    if (s.cols_len == 0 && !s.tail_read) {
+        std::copy_n(s.tail.data(), s.tail_len, s.cols.data());
+        s.cols_len = s.tail_len;
+        s.tail_read = true;
+    }
+}
+
+} // namespace
+
+void hold_anew()
+{
+    store &s = num1;
+    s.raw.clear();
+    s.units = s.at = s.tail_len = s.next_unit = s.next_at = s.cols_at = s.cols_len = 0;
+    s.tail_read = false;
+}
+
+void hold(const char *p, std::size_t n)
+{
+    store &s = num1;
+    if (s.tail_len > 0) {
+        std::size_t m = std::min(n, unit - s.tail_len);
+        std::memcpy(s.tail.data() + s.tail_len, p, m);
+        s.tail_len += m;
+        p += m;
+        n -= m;
+        if (s.tail_len < unit)
+            return;
+        hold_units(s.tail.data(), 1);
+        s.tail_len = 0;
+    }
+    hold_units(p, n / unit);
+    s.tail_len = n % unit;
+    std::memcpy(s.tail.data(), p + n - s.tail_len, s.tail_len);
+}
+
+const char *held_columns(std::size_t n, std::size_t &got)
+{
+    store &s = num1;
+    if (s.cols_at == s.cols_len)
+        unpack_more();
+    got = std::min(n, s.cols_len - s.cols_at);
+    const char *p = s.cols.data() + s.cols_at;
+    s.cols_at += got;
+    return p;
+}
