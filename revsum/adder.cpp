@@ -112,8 +112,8 @@ char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out
         b = b != nullptr ? b + done : nullptr;
         n -= done;
     }
-    if (n == 0)
-        return out;
+    if (n == 0 || group == 8)
+        return add_plain(a, b, n, carry, out);
     // The last columns as a whole group padded with zeros: the padding's first
     // digit is then the carry out of the last column.
     std::array<char, 64> pa, pb, sum;
@@ -171,6 +171,11 @@ void put_carry(output &o, int carry)
 {
     if (carry == 0)
         return;
+    if (carry > 0 && carry < 10) {
+        char last = static_cast<char>('0' + carry); // the carry of a sum of digits, 1
+        put(o, {&last, 1});
+        return;
+    }
     char last[16];
     int len = std::snprintf(last, sizeof last, "%d", carry);
     put(o, {last, static_cast<std::size_t>(len)});
