@@ -48,6 +48,7 @@ TEST(Adder, SumsTheTableOfPairs)
         {"a", "0", "94"}, // 'a' is 49: digit 9, carry 4
         {"//", "00", "-1-1"},
         {"\xff", "0", "-9-4"}, // -1 - 48 = -49
+        {"\x7f", "\x7f", "815"}, // 79 + 79: a final carry of two digits
         {"9a", "1", "005"},
         {"  ", "", "-6-7-1"}, // space is -16
     };
