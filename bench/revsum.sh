@@ -16,9 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/common.sh revsum
 # The figures are those of a plain Release build, without link-time optimisation.
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
-cmake --build build-bench --target revsum >/dev/null
-prog=build-bench/revsum/revsum
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
+cmake --build build-rel --target revsum >/dev/null
+prog=build-rel/revsum/revsum
 rounds=${1:-5}
 g++ -O2 -o "$out/gen_pairs" bench/gen_pairs.cpp
 g++ -O2 -o "$out/revsum_plain" bench/revsum_plain.cpp
