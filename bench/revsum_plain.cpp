@@ -30,7 +30,7 @@ int main()
             break;
         add_reversed(num1, num2);
         if (count != 1)
-            std::putchar('\n');
+            (void)std::putchar('\n');
         count--;
     }
     return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // Reads up to n bytes into p: the count read, 0 at end of input, or -errno.
@@ -10,8 +11,10 @@ using source = std::function<long(char *p, std::size_t n)>;
 using sink = std::function<long(const char *p, std::size_t n)>;
 // Whether a read would return now rather than wait for input.
 using readiness = std::function<bool()>;
+// Input that never waits, as a file's or memory's.
+inline bool always_ready() { return true; }
 
-enum class side { none, input, output };
+enum class side : std::uint8_t { none, input, output };
 
 struct outcome {
     side failed; // where the run failed, if it did
@@ -29,5 +32,4 @@ void use_avx2(bool on);
 // for its end, a full block or the end of input. A read failure ends the
 // listing without its closing line; a write failure ends the run at once. The
 // letter code table must have been filled.
-outcome list_names(
-    const source &in, const sink &out, const readiness &ready = [] { return true; });
+outcome list_names(const source &in, const sink &out, const readiness &ready = always_ready);

@@ -4,14 +4,17 @@
 #include "output.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // Reads up to n bytes into p: the count read, 0 at end of input, or -errno.
 using source = std::function<long(char *p, std::size_t n)>;
 // Whether a read would return now rather than wait for input.
 using readiness = std::function<bool()>;
+// Input that never waits, as a file's or memory's.
+inline bool always_ready() { return true; }
 
-enum class side { none, input, output, memory };
+enum class side : std::uint8_t { none, input, output, memory };
 
 struct outcome {
     side failed;        // where the run failed, if it did
@@ -26,5 +29,4 @@ struct outcome {
 // pending up to its last line feed: no finished sum is held back while the
 // input is idle, and none shows up in part unless it fills a block. An
 // operand too long for the memory to hold ends the run as a failure.
-outcome sum_cases(
-    const source &in, const sink &out, const readiness &ready = [] { return true; });
+outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready);

@@ -140,7 +140,7 @@ bool input_ready()
 {
     // A read of a file never waits: that is asked once, and poll only of the rest.
     static const bool file = [] {
-        struct stat st {};
+        struct stat st = {};
         return fstat(STDIN_FILENO, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
     }();
     if (file)

@@ -51,6 +51,7 @@ pid_t spawn(const std::function<bool()> &setup, const std::vector<std::string> &
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),
+                   // cppcheck-suppress constParameterReference ; argv is char *, not const
                    [](std::string &w) { return w.data(); });
     pid_t pid = fork();
     if (pid < 0)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ struct tested_program {
 // Set once by the suite's main, before any test runs.
 extern tested_program program;
 
-enum class stdout_to { capture, full, closed };
+enum class stdout_to : std::uint8_t { capture, full, closed };
 
 struct run_options {
     std::string stdin_path; // read this file instead of the given input

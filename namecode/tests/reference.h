@@ -58,6 +58,5 @@ std::string listed_by(std::string_view input, Chunk chunk, const readiness &read
 // The same in reads of at most chunk bytes, the input always ready.
 inline std::string listed(std::string_view input, std::size_t chunk, outcome *result = nullptr)
 {
-    return listed_by(
-        input, reads_of(chunk), [] { return true; }, result);
+    return listed_by(input, reads_of(chunk), always_ready, result);
 }

@@ -49,8 +49,8 @@ void check_paths(const std::string &input, std::string_view bytes, const std::st
     std::string fast(2 * cols + 2, '\0'), plain(2 * cols + 2, '\0');
     for (int carry0 : {0, 1, size > 0 ? static_cast<signed char>(data[size - 1]) % 40 : 0}) {
         int c1 = carry0, c2 = carry0;
-        char *e1 = add_columns(a, b, at, cols - at, c1, fast.data());
-        char *e2 = add_columns_plain(a, b, at, cols - at, c2, plain.data());
+        const char *e1 = add_columns(a, b, at, cols - at, c1, fast.data());
+        const char *e2 = add_columns_plain(a, b, at, cols - at, c2, plain.data());
         check(c1 == c2 &&
                   std::string_view(fast.data(), static_cast<std::size_t>(e1 - fast.data())) ==
                       std::string_view(plain.data(), static_cast<std::size_t>(e2 - plain.data())),

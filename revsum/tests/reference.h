@@ -34,7 +34,7 @@ inline std::string plain_sum(std::string_view a, std::string_view b)
     std::size_t cols = std::max(a.size(), b.size());
     std::string out(2 * cols, '\0');
     int carry = 0;
-    char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
+    const char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return carry != 0 ? out + std::to_string(carry) : out;
 }
@@ -48,8 +48,7 @@ struct ran {
 // Runs the driver on input handed over in reads of the sizes that chunk gives,
 // the input ready before a read when ready says so.
 template <class Chunk>
-ran drive(
-    std::string_view input, Chunk chunk, const readiness &ready = [] { return true; })
+ran drive(std::string_view input, Chunk chunk, const readiness &ready = always_ready)
 {
     ran r{};
     r.result = sum_cases(memory_source(input, chunk, r.taken), memory_sink(r.out), ready);
@@ -65,7 +64,9 @@ inline std::string reference_sums(std::string_view in, std::size_t &used)
             i++;
     };
     skip();
-    bool minus = i < in.size() && (in[i] == '-' || in[i] == '+') && in[i++] == '-';
+    bool minus = false;
+    if (i < in.size() && (in[i] == '-' || in[i] == '+'))
+        minus = in[i++] == '-';
     long long count = 0;
     for (; i < in.size() && in[i] >= '0' && in[i] <= '9'; i++)
         count = count > (LLONG_MAX - 9) / 10 ? LLONG_MAX : count * 10 + (in[i] - '0');
