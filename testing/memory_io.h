@@ -31,8 +31,7 @@ inline auto ending_once(std::string_view input, std::size_t chunk, int &late)
             late++;
             return 0L;
         }
-        n = std::min({n, chunk, input.size()});
-        std::copy_n(input.data(), n, p);
+        n = input.copy(p, std::min(n, chunk));
         input.remove_prefix(n);
         ended = n == 0;
         return static_cast<long>(n);
