@@ -98,6 +98,10 @@ if [ -n "$release" ]; then
     status=0
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
         DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c '
+        # As build daemons do: no fsync for each unpacked file, no manual page
+        # index rebuilt after each install.
+        echo force-unsafe-io >/etc/dpkg/dpkg.cfg.d/unsafe-io
+        echo "man-db man-db/auto-update boolean false" | debconf-set-selections
         apt-get -q update >/dev/null
         echo "apt-get build-dep ./, and lintian, devscripts (hardening-check) and autopkgtest"
         apt-get -q install -y --no-install-recommends lintian devscripts autopkgtest >/tmp/apt.log 2>&1 ||
