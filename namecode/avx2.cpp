@@ -160,6 +160,7 @@ void feed_code_avx2(coder &c, std::string_view piece)
     // without a code, as the coder's -1.
     __m256i before = _mm256_set1_epi8(static_cast<char>(c.prev < 0 ? 0 : c.prev));
     while (c.len < 4 && piece.size() >= 32) {
+        // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): 32 bytes are there
         __m256i e = entries(t, load(piece.data()));
         if (digit_bits(e, before) != 0)
             feed_code(c, piece.substr(0, 32));

@@ -126,7 +126,8 @@ char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out
     if (groups(pa.data(), pb.data(), group, end) == 0)
         return add_plain(a, b, n, carry, out);
     carry = sum[n] - '0';
-    return std::copy_n(sum.data(), n, out);
+    std::memcpy(out, sum.data(), n);
+    return out + n;
 }
 
 char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, std::size_t n,

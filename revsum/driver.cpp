@@ -106,7 +106,7 @@ const char *find_low(const char *p, const char *end)
 const char *find_stop(const char *p, const char *end, bool zero_too)
 {
     p = find_low(p, end);
-    while (p < end && !is_space(*p) && !(zero_too && *p == '\0'))
+    while (p < end && !is_space(*p) && (!zero_too || *p != '\0'))
         p = find_low(p + 1, end);
     return p;
 }
