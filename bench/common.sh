@@ -15,7 +15,7 @@ time_against() {
         "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
         "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
     done
-    echo "$(sort -n "$out/t.cat" | head -1) $(sort -n "$out/t.prog" | head -1) $(sort -n "$out/t.plain" | head -1)"
+    echo "$(sort -n "$out/t.cat" | sed -n 1p) $(sort -n "$out/t.prog" | sed -n 1p) $(sort -n "$out/t.plain" | sed -n 1p)"
 }
 
 # time_pipe ROUNDS INPUT EXPECTED PROGRAM: prints the best times, in seconds,
@@ -30,7 +30,7 @@ time_pipe() {
         "$out/peak" /dev/null /dev/null sh -c 'cat "$1" | "$2" | cat >/dev/null' sh "$input" "$prog" |
             cut -d' ' -f1 >>"$out/t.chain"
     done
-    echo "$(sort -n "$out/t.pipes" | head -1) $(sort -n "$out/t.chain" | head -1)"
+    echo "$(sort -n "$out/t.pipes" | sed -n 1p) $(sort -n "$out/t.chain" | sed -n 1p)"
 }
 
 # report_pipe NAME PIPES CHAIN
