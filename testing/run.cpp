@@ -1,32 +1,62 @@
 #include "run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
+#include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+
+using std::chrono::steady_clock;
+
+descriptor::descriptor(descriptor &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+descriptor &descriptor::operator=(descriptor &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+void descriptor::close()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+static std::runtime_error failure(const std::string &what)
+{
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
 
 temp_file::temp_file(std::string_view contents)
 {
     char name[] = "/tmp/filters-test-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0)
-        throw std::runtime_error("mkstemp failed");
+    descriptor fd(mkostemp(name, O_CLOEXEC));
+    if (fd.fd < 0)
+        throw failure("mkostemp");
     path = name;
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n <= 0)
-            throw std::runtime_error("cannot write " + path);
+    for (std::size_t done = 0; done < contents.size();) {
+        ssize_t n = write(fd.fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) {
+            unlink(name);
+            throw failure("cannot write " + path);
+        }
         done += static_cast<std::size_t>(n);
     }
-    close(fd);
 }
 
 temp_file::~temp_file() { unlink(path.c_str()); }
@@ -34,18 +64,68 @@ temp_file::~temp_file() { unlink(path.c_str()); }
 static std::string slurp(const std::string &path)
 {
     std::string r;
-    int fd = open(path.c_str(), O_RDONLY);
+    descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     char buf[65536];
-    for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+    for (ssize_t n; fd.fd >= 0 && (n = read(fd.fd, buf, sizeof buf)) > 0;)
         r.append(buf, static_cast<std::size_t>(n));
-    if (fd >= 0)
-        close(fd);
     return r;
 }
 
 tested_program program;
 
-pid_t spawn(const std::function<bool()> &setup, const std::vector<std::string> &args)
+// Ends a child that has hung, and whatever it started, and reaps it.
+static void kill_and_reap(child &c)
+{
+    if (c.pid <= 0)
+        return;
+    kill(-c.pid, SIGKILL);
+    kill(c.pid, SIGKILL);
+    while (waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    c.pid = -1;
+}
+
+child::child(child &&other) noexcept
+    : pid(std::exchange(other.pid, -1)), command(std::move(other.command)), deadline(other.deadline)
+{
+}
+
+child::~child() { kill_and_reap(*this); }
+
+// The child's deadline has passed while the test was doing what: it is
+// killed, and the test fails saying so.
+[[noreturn]] static void hung(child &c, const std::string &what)
+{
+    kill_and_reap(c);
+    throw std::runtime_error(c.command + " hung: " + std::to_string(run_limit.count()) +
+                             " s after its start the test was still " + what + "; it was killed");
+}
+
+// The milliseconds left until the child's deadline, for poll.
+static int left(const child &c)
+{
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(c.deadline - steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(ms.count(), 0));
+}
+
+// Waits until fd has events, or throws once the child's deadline has passed.
+static void await(child &c, int fd, short events, const char *what)
+{
+    if (c.pid <= 0)
+        throw std::logic_error("the program has already been waited for");
+    for (;;) {
+        pollfd p{fd, events, 0};
+        int n = poll(&p, 1, left(c));
+        if (n > 0)
+            return;
+        if (n < 0 && errno != EINTR)
+            throw failure("poll");
+        if (n == 0)
+            hung(c, what);
+    }
+}
+
+child spawn(const std::function<bool()> &setup, const std::vector<std::string> &args)
 {
     std::vector<std::string> words = program.command;
     words.insert(words.end(), args.begin(), args.end());
@@ -53,22 +133,44 @@ pid_t spawn(const std::function<bool()> &setup, const std::vector<std::string> &
     std::transform(words.begin(), words.end(), argv.begin(),
                    // cppcheck-suppress constParameterReference ; argv is char *, not const
                    [](std::string &w) { return w.data(); });
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || !setup())
+    child c;
+    for (const auto &w : words)
+        c.command += (c.command.empty() ? "" : " ") + w;
+    pid_t parent = getpid();
+    c.deadline = steady_clock::now() + run_limit;
+    c.pid = fork();
+    if (c.pid < 0)
+        throw failure("fork");
+    if (c.pid == 0) {
+        // Its own group, so that a hung run is killed with what it started,
+        // and killed if the suite is.
+        if (setpgid(0, 0) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent ||
+            std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || !setup())
             _exit(126);
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    return pid;
+    setpgid(c.pid, c.pid); // as the child does, whichever comes first
+    return c;
 }
 
-int wait_for(pid_t pid)
+int wait_for(child &c)
 {
+    if (c.pid <= 0)
+        throw std::logic_error("wait_for: no child to wait for");
     int status = 0;
-    waitpid(pid, &status, 0);
+    for (auto pause = std::chrono::milliseconds(1);;) {
+        pid_t r = waitpid(c.pid, &status, WNOHANG);
+        if (r == c.pid)
+            break;
+        if (r < 0 && errno != EINTR)
+            throw failure("waitpid");
+        if (steady_clock::now() >= c.deadline)
+            hung(c, "waiting for it to exit");
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    c.pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -86,7 +188,7 @@ run_result run(std::string_view input, const run_options &opt)
 {
     temp_file in(input), out(""), err("");
     const std::string &in_path = opt.stdin_path.empty() ? in.path : opt.stdin_path;
-    pid_t pid = spawn(
+    child c = spawn(
         [&] {
             if (!redirect(0, in_path.c_str(), O_RDONLY) || !redirect(2, err.path.c_str(), O_WRONLY))
                 return false;
@@ -99,7 +201,7 @@ run_result run(std::string_view input, const run_options &opt)
             return opt.memory_limit == 0 || setrlimit(RLIMIT_AS, &limit) == 0;
         },
         opt.args);
-    int status = wait_for(pid);
+    int status = wait_for(c);
     return {slurp(out.path), slurp(err.path), status};
 }
 
@@ -107,56 +209,76 @@ static void set_nonblocking(int fd)
 {
     int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
-        throw std::runtime_error("fcntl failed");
+        throw failure("fcntl");
+}
+
+struct pipe_ends {
+    descriptor read, write;
+};
+
+static pipe_ends make_pipe()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw failure("pipe2");
+    return {descriptor(fds[0]), descriptor(fds[1])};
+}
+
+// Reads what is there on fd, once it is readable or at its end: the bytes
+// read, none at the end.
+static std::size_t read_some(child &c, int fd, char *buf, std::size_t size, const char *what)
+{
+    for (;;) {
+        await(c, fd, POLLIN, what);
+        ssize_t n = read(fd, buf, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR && errno != EAGAIN)
+            throw failure("read");
+    }
 }
 
 // Starts the program reading in, its standard error into err, its standard
-// output the write end of fds, with SIGPIPE ignored if asked; the test keeps
+// output the write end of out, with SIGPIPE ignored if asked; the test keeps
 // the read end.
-static pid_t spawn_into_pipe(const temp_file &in, const temp_file &err, const int (&fds)[2],
+static child spawn_into_pipe(const temp_file &in, const temp_file &err, pipe_ends &out,
                              bool ignore_sigpipe)
 {
-    pid_t pid = spawn([&] {
-        bool ok = redirect(0, in.path.c_str(), O_RDONLY) &&
-                  redirect(2, err.path.c_str(), O_WRONLY) && dup2(fds[1], 1) >= 0;
-        close(fds[0]);
-        close(fds[1]);
-        return ok && (!ignore_sigpipe || std::signal(SIGPIPE, SIG_IGN) != SIG_ERR);
+    child c = spawn([&] {
+        return redirect(0, in.path.c_str(), O_RDONLY) && redirect(2, err.path.c_str(), O_WRONLY) &&
+               dup2(out.write.fd, 1) >= 0 &&
+               (!ignore_sigpipe || std::signal(SIGPIPE, SIG_IGN) != SIG_ERR);
     });
-    close(fds[1]);
-    return pid;
+    out.write.close();
+    return c;
 }
 
 run_result run_into_closed_pipe(std::string_view input, bool ignore_sigpipe)
 {
     temp_file in(input), err("");
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    pid_t pid = spawn_into_pipe(in, err, fds, ignore_sigpipe);
+    pipe_ends out = make_pipe();
+    child c = spawn_into_pipe(in, err, out, ignore_sigpipe);
     char first[16];
-    ssize_t n = read(fds[0], first, sizeof first);
-    close(fds[0]);
-    int status = wait_for(pid);
-    return {std::string(first, n > 0 ? static_cast<std::size_t>(n) : 0), slurp(err.path), status};
+    std::size_t n = read_some(c, out.read.fd, first, sizeof first, "waiting for its first output");
+    out.read.close();
+    int status = wait_for(c);
+    return {std::string(first, n), slurp(err.path), status};
 }
 
 run_result run_into_slow_pipe(std::string_view input)
 {
     temp_file in(input), err("");
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    set_nonblocking(fds[1]);
-    pid_t pid = spawn_into_pipe(in, err, fds, false);
+    pipe_ends out = make_pipe();
+    set_nonblocking(out.write.fd);
+    child c = spawn_into_pipe(in, err, out, false);
     std::string got;
     char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
-        got.append(buf, static_cast<std::size_t>(n));
+    while (std::size_t n = read_some(c, out.read.fd, buf, sizeof buf, "reading its output")) {
+        got.append(buf, n);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    close(fds[0]);
-    int status = wait_for(pid);
+    out.read.close();
+    int status = wait_for(c);
     return {got, slurp(err.path), status};
 }
 
@@ -206,43 +328,38 @@ void check_command_line(const std::string &name, const std::string &what,
 
 piped_run start_piped(bool nonblocking_in)
 {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0)
-        throw std::runtime_error("pipe failed");
+    pipe_ends in = make_pipe(), out = make_pipe();
     if (nonblocking_in)
-        set_nonblocking(in[0]);
-    pid_t pid = spawn([&] {
-        bool ok = dup2(in[0], 0) >= 0 && dup2(out[1], 1) >= 0;
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            close(fd);
-        return ok;
-    });
-    close(out[1]);
-    return {pid, in[1], out[0], in[0]};
+        set_nonblocking(in.read.fd);
+    child c = spawn([&] { return dup2(in.read.fd, 0) >= 0 && dup2(out.write.fd, 1) >= 0; });
+    // The test's ends; the writes never block, so that a program that stops
+    // reading cannot hang the test.
+    set_nonblocking(in.write.fd);
+    return {std::move(c), std::move(in.write), std::move(out.read), std::move(in.read)};
 }
 
-void send(int fd, std::string_view s)
+void send(piped_run &p, std::string_view s)
 {
     while (!s.empty()) {
-        ssize_t n = write(fd, s.data(), s.size());
-        if (n <= 0)
-            throw std::runtime_error("write to the program failed");
-        s.remove_prefix(static_cast<std::size_t>(n));
+        await(p.proc, p.to.fd, POLLOUT, "waiting to write its input");
+        ssize_t n = write(p.to.fd, s.data(), s.size());
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
+            throw failure("write to the program");
+        if (n > 0)
+            s.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
-std::string receive(int fd, std::size_t want, std::chrono::milliseconds timeout)
+std::string receive(piped_run &p, std::size_t want)
 {
     std::string got;
     char buf[65536];
     while (got.size() < want) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0)
+        std::size_t n = read_some(p.proc, p.from.fd, buf, std::min(sizeof buf, want - got.size()),
+                                  "waiting for its output");
+        if (n == 0)
             break;
-        ssize_t n = read(fd, buf, std::min(sizeof buf, want - got.size()));
-        if (n <= 0)
-            break;
-        got.append(buf, static_cast<std::size_t>(n));
+        got.append(buf, n);
     }
     return got;
 }

@@ -22,6 +22,53 @@ struct tested_program {
 // Set once by the suite's main, before any test runs.
 extern tested_program program;
 
+// How long one run of the program may take, all its waits together: a run
+// still going then has hung. The harness kills it, with whatever it started,
+// reaps it and throws, so that the test fails and says what hung. A healthy
+// run takes well under a second natively and a few seconds under an emulator
+// on a loaded machine.
+inline constexpr std::chrono::seconds run_limit{90};
+
+// An open file descriptor, closed when it goes out of scope.
+struct descriptor {
+    int fd = -1;
+    descriptor() = default;
+    explicit descriptor(int f) : fd(f) {}
+    descriptor(descriptor &&other) noexcept;
+    descriptor &operator=(descriptor &&other) noexcept;
+    descriptor(const descriptor &) = delete;
+    descriptor &operator=(const descriptor &) = delete;
+    ~descriptor() { close(); }
+    void close();
+};
+
+// A started program, in a process group of its own, and when it must have
+// ended. One that is still running when this goes out of scope is killed with
+// its group and reaped.
+struct child {
+    pid_t pid = -1;
+    std::string command; // for messages
+    std::chrono::steady_clock::time_point deadline;
+    child() = default;
+    child(child &&other) noexcept;
+    child &operator=(child &&) = delete;
+    child(const child &) = delete;
+    child &operator=(const child &) = delete;
+    ~child();
+};
+
+// Starts the program with args in a child process once setup, run in the
+// child, has made its standard streams; a setup that fails ends the child with
+// status 126. The harness's own descriptors are all close-on-exec.
+child spawn(const std::function<bool()> &setup, const std::vector<std::string> &args = {});
+
+// Waits for the child to end, until its deadline: its exit status, or 128 +
+// the signal that ended it.
+int wait_for(child &c);
+
+// Makes fd the file at path, opened with flags.
+bool redirect(int fd, const char *path, int flags);
+
 enum class stdout_to : std::uint8_t { capture, full, closed };
 
 struct run_options {
@@ -38,16 +85,6 @@ struct run_result {
 };
 
 run_result run(std::string_view input, const run_options &opt = {});
-
-// Starts the program in a child process once setup, run in the child, has made
-// its standard streams; a setup that fails ends the child with status 126.
-pid_t spawn(const std::function<bool()> &setup, const std::vector<std::string> &args = {});
-
-// Waits for a child: its exit status, or 128 + the signal that ended it.
-int wait_for(pid_t pid);
-
-// Makes fd the file at path, opened with flags.
-bool redirect(int fd, const char *path, int flags);
 
 // Runs the program with its standard output into a pipe whose reader takes the
 // first few bytes and then closes it; SIGPIPE has its default action in the
@@ -69,20 +106,18 @@ void check_command_line(const std::string &name, const std::string &what,
 // test holds, its input non-blocking if asked: a flag of the pipe that the
 // program shares, as a parent process may set it.
 struct piped_run {
-    pid_t pid;
-    int to;     // the write end of the program's standard input
-    int from;   // the read end of its standard output
-    int shared; // the test's copy of the program's standard input, to see its flags
+    child proc;
+    descriptor to;     // the write end of the program's standard input
+    descriptor from;   // the read end of its standard output
+    descriptor shared; // the test's copy of the program's standard input, to see its flags
 };
 piped_run start_piped(bool nonblocking_in = false);
 
-// Writes all of s to fd.
-void send(int fd, std::string_view s);
+// Writes all of s to the program's standard input.
+void send(piped_run &p, std::string_view s);
 
-// Reads from fd until want bytes have come, the end, or timeout without one
-// more byte: a test that fails does not hang.
-std::string receive(int fd, std::size_t want,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// Reads the program's standard output until want bytes have come or the end.
+std::string receive(piped_run &p, std::size_t want);
 
 // A temporary file holding the given bytes, removed when it goes out of scope.
 struct temp_file {

@@ -155,15 +155,13 @@ TEST(NamecodeProgram, EachLineShowsUpWhileTheInputWaits)
 {
     piped_run p = start_piped();
     std::string want = header + line("ROBERT", "R163") + line("TYMCZAK", "T522");
-    send(p.to, "ROBERT TYMCZAK\n");
-    EXPECT_TRUE(same_bytes(want, receive(p.from, want.size())));
-    send(p.to, "LEE\n");
-    EXPECT_TRUE(same_bytes(line("LEE", "L000"), receive(p.from, line("LEE", "L000").size())));
-    close(p.to);
-    EXPECT_TRUE(same_bytes(closing, receive(p.from, closing.size() + 1)));
-    close(p.from);
-    close(p.shared);
-    EXPECT_EQ(wait_for(p.pid), 0);
+    send(p, "ROBERT TYMCZAK\n");
+    EXPECT_TRUE(same_bytes(want, receive(p, want.size())));
+    send(p, "LEE\n");
+    EXPECT_TRUE(same_bytes(line("LEE", "L000"), receive(p, line("LEE", "L000").size())));
+    p.to.close();
+    EXPECT_TRUE(same_bytes(closing, receive(p, closing.size() + 1)));
+    EXPECT_EQ(wait_for(p.proc), 0);
 }
 
 TEST(NamecodeProgram, NonBlockingOutputDrainedSlowlyIsWrittenWhole)
@@ -180,16 +178,14 @@ TEST(NamecodeProgram, NonBlockingInputEmptyAtFirstIsWaitedFor)
 {
     piped_run p = start_piped(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    send(p.to, "ROBERT TYM");
+    send(p, "ROBERT TYM");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    send(p.to, "CZAK\n");
-    close(p.to);
+    send(p, "CZAK\n");
+    p.to.close();
     std::string want = header + line("ROBERT", "R163") + line("TYMCZAK", "T522") + closing;
-    EXPECT_TRUE(same_bytes(want, receive(p.from, want.size() + 1)));
-    close(p.from);
-    EXPECT_EQ(wait_for(p.pid), 0);
-    EXPECT_NE(fcntl(p.shared, F_GETFL) & O_NONBLOCK, 0) << "the flags are left as they were";
-    close(p.shared);
+    EXPECT_TRUE(same_bytes(want, receive(p, want.size() + 1)));
+    EXPECT_EQ(wait_for(p.proc), 0);
+    EXPECT_NE(fcntl(p.shared.fd, F_GETFL) & O_NONBLOCK, 0) << "the flags are left as they were";
 }
 
 constexpr auto deadline = std::chrono::seconds(10);

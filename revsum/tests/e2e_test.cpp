@@ -87,19 +87,17 @@ TEST(RevsumProgram, RandomPairsGiveTheReferenceSums)
 off_t offset_after_run(std::string_view contents, off_t at)
 {
     temp_file in("");
-    int fd = open(in.path.c_str(), O_RDWR);
-    if (fd < 0 ||
-        pwrite(fd, contents.data(), contents.size(), at) != static_cast<ssize_t>(contents.size()) ||
-        lseek(fd, at, SEEK_SET) != at) {
+    descriptor fd(open(in.path.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.fd < 0 ||
+        pwrite(fd.fd, contents.data(), contents.size(), at) !=
+            static_cast<ssize_t>(contents.size()) ||
+        lseek(fd.fd, at, SEEK_SET) != at) {
         ADD_FAILURE() << "cannot make " << in.path;
         return -1;
     }
-    int status =
-        wait_for(spawn([&] { return dup2(fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); }));
-    EXPECT_EQ(status, 0);
-    off_t left = lseek(fd, 0, SEEK_CUR);
-    close(fd);
-    return left;
+    child c = spawn([&] { return dup2(fd.fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); });
+    EXPECT_EQ(wait_for(c), 0);
+    return lseek(fd.fd, 0, SEEK_CUR);
 }
 
 TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
@@ -113,27 +111,21 @@ TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
 TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
 {
     piped_run p = start_piped();
-    send(p.to, "1\n12 345\n"); // and the input stays open
-    EXPECT_EQ(receive(p.from, 4), "465");
-    EXPECT_EQ(wait_for(p.pid), 0);
-    close(p.to);
-    close(p.from);
-    close(p.shared);
+    send(p, "1\n12 345\n"); // and the input stays open
+    EXPECT_EQ(receive(p, 4), "465");
+    EXPECT_EQ(wait_for(p.proc), 0);
 }
 
 TEST(RevsumProgram, EachSumShowsUpWhileTheInputWaits)
 {
     piped_run p = start_piped();
-    send(p.to, "3\n24 1\n");
-    EXPECT_EQ(receive(p.from, 3), "34\n");
-    send(p.to, "435 754\n");
-    EXPECT_EQ(receive(p.from, 4), "199\n");
-    send(p.to, "9 8\n");
-    EXPECT_EQ(receive(p.from, 3), "71");
-    EXPECT_EQ(wait_for(p.pid), 0);
-    close(p.to);
-    close(p.from);
-    close(p.shared);
+    send(p, "3\n24 1\n");
+    EXPECT_EQ(receive(p, 3), "34\n");
+    send(p, "435 754\n");
+    EXPECT_EQ(receive(p, 4), "199\n");
+    send(p, "9 8\n");
+    EXPECT_EQ(receive(p, 3), "71");
+    EXPECT_EQ(wait_for(p.proc), 0);
 }
 
 TEST(RevsumProgram, NonBlockingOutputDrainedSlowlyIsWrittenWhole)
@@ -149,15 +141,13 @@ TEST(RevsumProgram, NonBlockingInputEmptyAtFirstIsWaitedFor)
 {
     piped_run p = start_piped(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    send(p.to, "2 24 1 43");
+    send(p, "2 24 1 43");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    send(p.to, "5 754\n");
-    close(p.to);
-    EXPECT_EQ(receive(p.from, 8), "34\n199");
-    close(p.from);
-    EXPECT_EQ(wait_for(p.pid), 0);
-    EXPECT_NE(fcntl(p.shared, F_GETFL) & O_NONBLOCK, 0) << "the flags are left as they were";
-    close(p.shared);
+    send(p, "5 754\n");
+    p.to.close();
+    EXPECT_EQ(receive(p, 8), "34\n199");
+    EXPECT_EQ(wait_for(p.proc), 0);
+    EXPECT_NE(fcntl(p.shared.fd, F_GETFL) & O_NONBLOCK, 0) << "the flags are left as they were";
 }
 
 TEST(RevsumProgram, LostOutputIsReported)
