@@ -4,7 +4,8 @@
 # examples; that README.txt and LICENSE.txt end every line in CR LF, the
 # license being the tree's; that the examples are the tree's, byte for byte.
 # Then runs the unpacked programs under Wine on the unpacked examples, directly
-# and through cmd with its own redirections, as README.txt shows.
+# and through cmd with its own redirections, as README.txt shows, in the
+# build's own Wine prefix.
 # Usage: packaging/check-zip.sh BUILD_DIR (a build of the windows-x64 or
 # windows-x86 preset, packaged)
 set -euo pipefail
@@ -50,15 +51,18 @@ for f in $examples; do
 done
 echo "files, line ends and examples: ok"
 
+# In the build's own Wine prefix, made if the build has none.
+prefix=$build/wineprefix
+[ -f "$prefix/system.reg" ] || cmake/wine.sh "$arch" "$prefix" --make-prefix
 cd "$top"
-"$tree/cmake/wine.sh" "$arch" namecode.exe <examples/names.txt | cmp - examples/names.expected
-"$tree/cmake/wine.sh" "$arch" revsum.exe <examples/pairs.txt | cmp - examples/pairs.expected
+"$tree/cmake/wine.sh" "$arch" "$prefix" namecode.exe <examples/names.txt | cmp - examples/names.expected
+"$tree/cmake/wine.sh" "$arch" "$prefix" revsum.exe <examples/pairs.txt | cmp - examples/pairs.expected
 echo "unpacked programs ran on the unpacked examples under Wine: ok"
 
 # cmd's own redirections and pipe, as README.txt gives them for cmd and PowerShell.
-"$tree/cmake/wine.sh" "$arch" cmd /c 'cd examples && ..\namecode < names.txt > listing.txt'
-"$tree/cmake/wine.sh" "$arch" cmd /c 'cd examples && ..\revsum < pairs.txt > sums.txt'
-"$tree/cmake/wine.sh" "$arch" cmd /c 'type examples\names.txt | namecode > piped.txt'
+"$tree/cmake/wine.sh" "$arch" "$prefix" cmd /c 'cd examples && ..\namecode < names.txt > listing.txt'
+"$tree/cmake/wine.sh" "$arch" "$prefix" cmd /c 'cd examples && ..\revsum < pairs.txt > sums.txt'
+"$tree/cmake/wine.sh" "$arch" "$prefix" cmd /c 'type examples\names.txt | namecode > piped.txt'
 cmp examples/listing.txt examples/names.expected
 cmp examples/sums.txt examples/pairs.expected
 cmp piped.txt examples/names.expected
