@@ -97,8 +97,10 @@ child::~child() { kill_and_reap(*this); }
 [[noreturn]] static void hung(child &c, const std::string &what)
 {
     kill_and_reap(c);
-    throw std::runtime_error(c.command + " hung: " + std::to_string(run_limit.count()) +
-                             " s after its start the test was still " + what + "; it was killed");
+    std::ostringstream m;
+    m << c.command << " hung: " << static_cast<double>(program.limit.count()) / 1000
+      << " s after its start the test was still " << what << "; it was killed";
+    throw std::runtime_error(m.str());
 }
 
 // The milliseconds left until the child's deadline, for poll.
@@ -137,7 +139,7 @@ child spawn(const std::function<bool()> &setup, const std::vector<std::string> &
     for (const auto &w : words)
         c.command += (c.command.empty() ? "" : " ") + w;
     pid_t parent = getpid();
-    c.deadline = steady_clock::now() + run_limit;
+    c.deadline = steady_clock::now() + program.limit;
     c.pid = fork();
     if (c.pid < 0)
         throw failure("fork");

@@ -17,17 +17,16 @@
 struct tested_program {
     std::vector<std::string> command;
     bool windows = false;
+    // How long one run may take, all its waits together: a run still going
+    // then has hung. The harness kills it, with whatever it started, reaps it
+    // and throws, so that the test fails and says what hung. A healthy run
+    // takes well under a second natively, a few seconds under an emulator on
+    // a loaded machine.
+    std::chrono::milliseconds limit = std::chrono::seconds(90);
 };
 
 // Set once by the suite's main, before any test runs.
 extern tested_program program;
-
-// How long one run of the program may take, all its waits together: a run
-// still going then has hung. The harness kills it, with whatever it started,
-// reaps it and throws, so that the test fails and says what hung. A healthy
-// run takes well under a second natively and a few seconds under an emulator
-// on a loaded machine.
-inline constexpr std::chrono::seconds run_limit{90};
 
 // An open file descriptor, closed when it goes out of scope.
 struct descriptor {
