@@ -2,6 +2,8 @@
 // and output a new pseudo-terminal, which is its controlling terminal.
 #pragma once
 
+#include "run.h"
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -16,14 +18,12 @@ constexpr char ctrl_d = '\x04';
 // reaches the program a line at a time, or at a Ctrl-D. Typed keys are not
 // echoed and output is not translated, so the program's bytes arrive as it
 // wrote them. Standard error is the test's own.
+// The program is killed if it is still running when this goes out of scope.
 struct pty_run {
     explicit pty_run(const std::vector<std::string> &args = {});
-    ~pty_run(); // kills the program if it is still running, and reaps it
-    pty_run(const pty_run &) = delete;
-    pty_run &operator=(const pty_run &) = delete;
 
-    pid_t pid;  // the program, until it has been reaped
-    int master; // the terminal's other side, which the test holds
+    child proc;        // the program
+    descriptor master; // the terminal's other side, which the test holds
 };
 
 // Types keys at the terminal.

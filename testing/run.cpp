@@ -90,6 +90,17 @@ child::child(child &&other) noexcept
 {
 }
 
+child &child::operator=(child &&other) noexcept
+{
+    if (this != &other) {
+        kill_and_reap(*this);
+        pid = std::exchange(other.pid, -1);
+        command = std::move(other.command);
+        deadline = other.deadline;
+    }
+    return *this;
+}
+
 child::~child() { kill_and_reap(*this); }
 
 // The child's deadline has passed while the test was doing what: it is
@@ -144,15 +155,15 @@ child spawn(const std::function<bool()> &setup, const std::vector<std::string> &
     if (c.pid < 0)
         throw failure("fork");
     if (c.pid == 0) {
-        // Its own group, so that a hung run is killed with what it started,
-        // and killed if the suite is.
-        if (setpgid(0, 0) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent ||
+        // Its own session and group, so that a hung run is killed with what
+        // it started, with no terminal unless setup gives it one; killed if
+        // the suite is.
+        if (setsid() < 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent ||
             std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || !setup())
             _exit(126);
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    setpgid(c.pid, c.pid); // as the child does, whichever comes first
     return c;
 }
 

@@ -41,8 +41,8 @@ struct descriptor {
     void close();
 };
 
-// A started program, in a process group of its own, and when it must have
-// ended. One that is still running when this goes out of scope is killed with
+// A started program, leading a session and process group of its own, and
+// when it must have ended. One that is still running when this goes out of scope is killed with
 // its group and reaped.
 struct child {
     pid_t pid = -1;
@@ -50,7 +50,7 @@ struct child {
     std::chrono::steady_clock::time_point deadline;
     child() = default;
     child(child &&other) noexcept;
-    child &operator=(child &&) = delete;
+    child &operator=(child &&other) noexcept;
     child(const child &) = delete;
     child &operator=(const child &) = delete;
     ~child();
