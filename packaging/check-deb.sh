@@ -175,7 +175,8 @@ features=("Position Independent Executable" "Stack protected" "Fortify Source fu
     "Read-only relocations" "Immediate binding")
 marked=true
 for crt in Scrt1.o crti.o crtn.o; do
-    readelf -n "$(gcc -print-file-name=$crt)" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || marked=false
+    notes=$(readelf -n "$(gcc -print-file-name=$crt)" 2>/dev/null || true)
+    grep -q 'x86 feature: IBT, SHSTK' <<<"$notes" || marked=false
 done
 if $marked; then features+=("Control flow integrity"); else skip+=(--nocfprotection); fi
 options=$(hardening-check --help 2>&1 || true)
