@@ -329,7 +329,10 @@ void check_command_line(const std::string &name, const std::string &what,
     }
     // "--" ends the options: the run is one with no argument.
     run_result plain = run("1 1 1\n"), ended = run("1 1 1\n", {.args = {"--"}});
-    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(plain.status, 0) << "no argument: " << plain.err;
+    EXPECT_EQ(plain.err, "");
+    EXPECT_NE(plain.out, "");
+    EXPECT_EQ(ended.status, 0) << "--: " << ended.err;
     EXPECT_EQ(ended.out, plain.out);
     EXPECT_EQ(ended.err, "");
     for (const char *option : {"--help", "--version"}) {
