@@ -2,7 +2,6 @@
 # Sourced with the repo's root as the working directory.
 out=bench/out
 mkdir -p "$out"
-[ -x "build/$1/$1" ] || cmake --workflow --preset default >/dev/null
 g++ -O2 -o "$out/peak" bench/peak.cpp
 
 # time_against ROUNDS INPUT EXPECTED PROGRAM PLAIN: prints the best times, in

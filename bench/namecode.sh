@@ -18,7 +18,7 @@
 # Usage: bench/namecode.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. bench/common.sh namecode
+. bench/common.sh
 rounds=${1:-5}
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
 cmake --build build-rel --target namecode >/dev/null

@@ -14,7 +14,7 @@
 # Usage: bench/revsum.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. bench/common.sh revsum
+. bench/common.sh
 # The figures are those of a plain Release build, without link-time optimisation.
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
 cmake --build build-rel --target revsum >/dev/null
