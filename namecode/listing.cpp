@@ -249,11 +249,14 @@ void use_avx2(bool on)
 #endif
 }
 
-outcome list_names(const source &in, const sink &out, const readiness &ready)
+namespace {
+
+outcome list(const source &in, const sink &out, const readiness &ready, bool framed)
 {
     output o{out, 0, 0};
     fill_classes();
-    put(o, header);
+    if (framed)
+        put(o, header);
     long_name pending{};
     bool open = false; // a name runs on past the end of the block
     while (o.err == 0) {
@@ -317,7 +320,20 @@ outcome list_names(const source &in, const sink &out, const readiness &ready)
     }
     if (open)
         end_line(o, pending);
-    put(o, closing);
+    if (framed)
+        put(o, closing);
     flush(o);
     return {o.err != 0 ? side::output : side::none, o.err};
+}
+
+} // namespace
+
+outcome list_names(const source &in, const sink &out, const readiness &ready)
+{
+    return list(in, out, ready, true);
+}
+
+outcome list_name_lines(const source &in, const sink &out, const readiness &ready)
+{
+    return list(in, out, ready, false);
 }

@@ -33,3 +33,7 @@ void use_avx2(bool on);
 // listing without its closing line; a write failure ends the run at once. The
 // letter code table must have been filled.
 outcome list_names(const source &in, const sink &out, const readiness &ready = always_ready);
+
+// The same without the header and the closing line: only the names' lines,
+// which listings of parts of the input can be joined from.
+outcome list_name_lines(const source &in, const sink &out, const readiness &ready = always_ready);

@@ -239,13 +239,16 @@ void sum_short_pairs(input &r, long long &count)
 
 } // namespace
 
-outcome sum_cases(const source &in, const sink &out, const readiness &ready)
+namespace {
+
+outcome sum(const source &in, const sink &out, const readiness &ready, bool counted)
 {
     output o{out, 0, 0};
     input r{in, ready, o, 0, 0, 0, false, {}};
     const bool windows = avx2();
     try {
-        long long count = read_count(r);
+        // Uncounted, the count never comes down to the last pair's 1.
+        long long count = counted ? read_count(r) : LLONG_MAX;
         while (count > 0 && o.err == 0) {
             if (windows) {
                 sum_short_pairs(r, count);
@@ -266,4 +269,16 @@ outcome sum_cases(const source &in, const sink &out, const readiness &ready)
     if (r.err != 0)
         return {side::input, r.err, 0};
     return {side::none, 0, r.end - r.pos};
+}
+
+} // namespace
+
+outcome sum_cases(const source &in, const sink &out, const readiness &ready)
+{
+    return sum(in, out, ready, true);
+}
+
+outcome sum_pairs(const source &in, const sink &out, const readiness &ready)
+{
+    return sum(in, out, ready, false);
 }

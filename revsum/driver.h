@@ -30,3 +30,7 @@ struct outcome {
 // input is idle, and none shows up in part unless it fills a block. An
 // operand too long for the memory to hold ends the run as a failure.
 outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready);
+
+// The same with no count: every pair up to the end of input is summed, and
+// every sum ends with a line feed, so that runs over parts of the input join.
+outcome sum_pairs(const source &in, const sink &out, const readiness &ready = always_ready);
