@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,40 +19,73 @@
 
 namespace {
 
-// The terminal's side for the program, set up as pty.h says.
-int open_slave(int master)
+// Errors that mean the system gives this process no pseudo-terminal: no
+// /dev/ptmx, no devpts mounted at /dev/pts (a bare chroot or container), none
+// left, or none it may open. Any other error, such as running out of
+// descriptors, is a fault.
+bool no_terminal_here(int err)
 {
-    if (grantpt(master) != 0 || unlockpt(master) != 0)
-        return -1;
+    return err == ENOENT || err == ENODEV || err == ENXIO || err == EACCES || err == EPERM ||
+           err == ENOSPC;
+}
+
+// Opens both sides of a new terminal, the slave set up as pty.h says. On a
+// failure, returns the step that failed and why, and sets unavailable if it
+// was opening a side, for want of pseudo-terminals here.
+std::string open_terminal(descriptor &master, descriptor &slave, bool &unavailable)
+{
+    auto failed = [&](const std::string &step, bool opening) {
+        const int err = errno;
+        unavailable = opening && no_terminal_here(err);
+        return step + ": " + std::strerror(err);
+    };
+    master = descriptor(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (master.fd < 0)
+        return failed("posix_openpt", true);
+    if (grantpt(master.fd) != 0 || unlockpt(master.fd) != 0)
+        return failed("unlocking the terminal", true);
     char name[128];
-    if (ptsname_r(master, name, sizeof name) != 0)
-        return -1;
-    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios tio{};
-    if (slave < 0 || tcgetattr(slave, &tio) != 0) {
-        if (slave >= 0)
-            close(slave);
-        return -1;
+    if (const int err = ptsname_r(master.fd, name, sizeof name); err != 0) {
+        errno = err;
+        return failed("ptsname_r", false);
     }
+    slave = descriptor(open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (slave.fd < 0)
+        return failed(std::string("opening ") + name, true);
+    termios tio{};
+    if (tcgetattr(slave.fd, &tio) != 0)
+        return failed("tcgetattr", false);
     tio.c_lflag |= ICANON;
     tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tio.c_cc[VEOF] = ctrl_d;
-    if (tcsetattr(slave, TCSANOW, &tio) != 0) {
-        close(slave);
-        return -1;
-    }
-    return slave;
+    if (tcsetattr(slave.fd, TCSANOW, &tio) != 0)
+        return failed("tcsetattr", false);
+    return {};
 }
 
 } // namespace
 
-pty_run::pty_run(const std::vector<std::string> &args)
-    : master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
+bool pty_available(std::string &why)
 {
-    descriptor slave(master.fd < 0 ? -1 : open_slave(master.fd));
-    if (slave.fd < 0)
-        throw std::runtime_error("cannot make a pseudo-terminal");
+    descriptor master;
+    descriptor slave;
+    bool unavailable = false;
+    why = open_terminal(master, slave, unavailable);
+    if (why.empty())
+        return true;
+    if (!unavailable)
+        throw std::runtime_error("cannot make a pseudo-terminal: " + why);
+    why = "no pseudo-terminal can be made here: " + why;
+    return false;
+}
+
+pty_run::pty_run(const std::vector<std::string> &args)
+{
+    descriptor slave;
+    bool unavailable = false;
+    if (const std::string why = open_terminal(master, slave, unavailable); !why.empty())
+        throw std::runtime_error("cannot make a pseudo-terminal: " + why);
     // The program leads a session of its own (spawn's), whose controlling
     // terminal is the slave.
     proc = spawn(

@@ -26,6 +26,11 @@ struct pty_run {
     descriptor master; // the terminal's other side, which the test holds
 };
 
+// Whether a pseudo-terminal can be made here. If the system gives none (a
+// chroot or container without devpts mounted), false, and why says so; the
+// terminal tests are then skipped. Any other failure to make one throws.
+bool pty_available(std::string &why);
+
 // Types keys at the terminal.
 void type(const pty_run &t, std::string_view keys);
 

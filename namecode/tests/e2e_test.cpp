@@ -196,6 +196,9 @@ TEST(NamecodeProgram, TerminalInputEndsAtItsFirstEnd)
 {
     if (program.windows)
         GTEST_SKIP() << console;
+    std::string no_pty;
+    if (!pty_available(no_pty))
+        GTEST_SKIP() << no_pty;
     const std::string eof(1, ctrl_d);
     const struct {
         std::string typed, lines;
@@ -218,6 +221,9 @@ TEST(NamecodeProgram, TerminalShowsNoLineBeforeItHasEnded)
 {
     if (program.windows)
         GTEST_SKIP() << console;
+    std::string no_pty;
+    if (!pty_available(no_pty))
+        GTEST_SKIP() << no_pty;
     pty_run t;
     EXPECT_EQ(read_terminal(t, header.size(), deadline), header) << "shown before the first wait";
     type(t, std::string("TYMCZAK") + ctrl_d); // handed over without a line end

@@ -214,6 +214,9 @@ TEST(RevsumProgram, TerminalInputEndsAtItsFirstEnd)
 {
     if (program.windows)
         GTEST_SKIP() << "under Wine a terminal is a console, whose typed input ends with Ctrl+Z";
+    std::string no_pty;
+    if (!pty_available(no_pty))
+        GTEST_SKIP() << no_pty;
     constexpr auto deadline = std::chrono::seconds(10);
     const std::string eof(1, ctrl_d);
     // A partial line is handed over by one Ctrl-D; the next ends the input.
