@@ -162,13 +162,17 @@ void feed_code_avx2(coder &c, std::string_view piece)
     while (c.len < 4 && piece.size() >= 32) {
         // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): 32 bytes are there
         __m256i e = entries(t, load(piece.data()));
-        if (digit_bits(e, before) != 0)
+        if (digit_bits(e, before) != 0) {
             feed_code(c, piece.substr(0, 32));
+        } else {
+            // Passed over, the block still leaves its last byte's code as the
+            // previous one: after a vowel, the next coded letter counts.
+            int last = _mm256_extract_epi8(e, 31);
+            c.prev = last != 0 ? last : -1;
+        }
         before = e;
         piece.remove_prefix(32);
     }
-    int last = _mm256_extract_epi8(before, 31);
-    c.prev = last != 0 ? last : -1;
     feed_code(c, piece);
 }
 

@@ -97,3 +97,53 @@ std::vector<std::pair<std::string, std::string>> idle_reads(Filter filter, std::
         memory_sink(out), [] { return false; });
     return seen;
 }
+
+// Hands input over in reads that end at each of the cuts, offsets into it in
+// increasing order, and at the reader's own limit; taken counts the bytes
+// handed over so far.
+inline auto cut_at(std::string_view input, std::vector<std::size_t> cuts, std::size_t &taken)
+{
+    return [input, cuts = std::move(cuts), &taken, next = std::size_t{0}](char *p,
+                                                                          std::size_t n) mutable {
+        while (next < cuts.size() && cuts[next] <= taken)
+            next++;
+        std::size_t stop = next < cuts.size() ? cuts[next] : input.size();
+        n = input.substr(taken, std::min(n, stop - taken)).copy(p, n);
+        taken += n;
+        return static_cast<long>(n);
+    };
+}
+
+// Calls check with each set of cuts of an input of size bytes: none, each
+// byte position on its own, and each pair of the positions near (those past
+// the input left out). A check that fails stops the sweep, so that one
+// fault is reported once.
+template <class Check>
+void every_cut(std::size_t size, const std::vector<std::size_t> &near, Check check)
+{
+    if (!check(std::vector<std::size_t>{}))
+        return;
+    for (std::size_t i = 1; i < size; i++)
+        if (!check(std::vector<std::size_t>{i}))
+            return;
+    for (std::size_t i = 0; i < near.size(); i++)
+        for (std::size_t j = i + 1; j < near.size(); j++)
+            if (near[i] > 0 && near[i] < near[j] && near[j] < size &&
+                !check(std::vector<std::size_t>{near[i], near[j]}))
+                return;
+}
+
+// The positions within two bytes of the vector widths, from each of the
+// offsets given: where a cut moves a name or an operand across a vector's edge.
+inline std::vector<std::size_t> near_widths(std::initializer_list<std::size_t> from)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t base : from)
+        for (std::size_t width : {32, 64, 128})
+            for (std::size_t d = 0; d <= 4; d++)
+                if (base + width + d >= 2)
+                    at.push_back(base + width + d - 2);
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    return at;
+}

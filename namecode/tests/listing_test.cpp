@@ -1,3 +1,4 @@
+#include "paths.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,8 @@ namespace {
 
 // Every case runs on the AVX2 path, where the processor has it, and on the
 // portable path.
-class Listing : public ::testing::TestWithParam<bool> {
-  protected:
-    void SetUp() override
-    {
-        gen();
-        use_avx2(GetParam());
-    }
-    void TearDown() override { use_avx2(true); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Paths, Listing, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &p) {
-                             return p.param ? "avx2" : "portable";
-                         });
+using Listing = OnEachPath;
+INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path, path_name);
 
 TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
 {

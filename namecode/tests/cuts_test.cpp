@@ -1,0 +1,109 @@
+// Names cut by reads at every byte: whole, split at each position, and split
+// twice near the vector widths, each run with the input idle at every cut,
+// held to the reference listing on each path.
+#include "paths.h"
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cuts = OnEachPath;
+INSTANTIATE_TEST_SUITE_P(Paths, Cuts, each_path, path_name);
+
+// The listing of input in reads ending at the cuts, the input idle before each.
+std::string listed_cut(std::string_view input, const std::vector<std::size_t> &cuts)
+{
+    std::string out;
+    std::size_t taken = 0;
+    list_names(cut_at(input, cuts, taken), memory_sink(out), [] { return false; });
+    return out;
+}
+
+std::string cuts_text(const std::vector<std::size_t> &cuts)
+{
+    std::string s = "cut at";
+    for (std::size_t c : cuts)
+        s += " " + std::to_string(c);
+    return cuts.empty() ? "whole" : s;
+}
+
+// Checks input at every cut: false, with the failure reported, at the first
+// that differs from the reference.
+bool sweep(const std::string &input, std::initializer_list<std::size_t> from = {0})
+{
+    const std::string want = reference(input);
+    bool ok = true;
+    every_cut(input.size(), near_widths(from), [&](const std::vector<std::size_t> &cuts) {
+        std::string got = listed_cut(input, cuts);
+        if (got != want) {
+            ADD_FAILURE() << cuts_text(cuts) << ", input of " << input.size() << " bytes:\n"
+                          << input << "\ngot:\n"
+                          << got << "want:\n"
+                          << want;
+            ok = false;
+        }
+        return ok;
+    });
+    return ok;
+}
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+TEST_P(Cuts, TheNamesThatLostADigit)
+{
+    sweep("B" + repeat('A', 32) + "B" + repeat('A', 31) + "\n");
+    sweep("X" + repeat('B', 29) + repeat('B', 31) + "3BBBBB" + repeat('a', 30) + "\n");
+}
+
+// A name whose probe, a few bytes that code, repeat or separate, sits just
+// before, at and just after each vector width of the name, after a run of
+// bytes that give no digit: the same code as the first byte, or vowels; then
+// enough bytes for a whole vector past it.
+TEST_P(Cuts, LongNamesWithTheirDigitsAtEachWidth)
+{
+    const char *probes[] = {"B", "AB", "3B", "HB", "bB", "BB", "\200B", "BDL"};
+    for (std::size_t width : {31, 32, 63, 64, 127, 128}) {
+        for (std::size_t at = width - 2; at <= width + 2; at++) {
+            for (const char *probe : probes) {
+                for (char run : {'B', 'A'}) {
+                    std::string name = "B" + repeat(run, at - 1) + probe + repeat('A', 40);
+                    if (!sweep(name + " LEE\n"))
+                        return;
+                }
+            }
+        }
+    }
+}
+
+// Names that end, or are followed by another, at each width: the separator
+// between two names, and the input's end, at each edge.
+TEST_P(Cuts, NamesEndingAtEachWidth)
+{
+    for (std::size_t width : {31, 32, 63, 64, 127, 128})
+        for (std::size_t len = width - 2; len <= width + 2; len++)
+            for (const char *after : {"", " ", "\n", "\tBOB", " BB BAB"})
+                if (!sweep("B" + repeat('A', len - 2) + "B" + after))
+                    return;
+}
+
+// A long name across the end of the first full block of input, at each
+// offset around it: the block's edge and a read's cut both fall inside it.
+TEST_P(Cuts, NamesAcrossTheBlock)
+{
+    constexpr std::size_t block = std::size_t{128} * 1024;
+    std::string tail = "B" + repeat('A', 40) + "B" + repeat('B', 40) + "HB" + repeat('A', 20);
+    for (std::size_t before : {1, 31, 32, 33, 64, 100}) {
+        std::string input = repeat(' ', block - before) + tail + " ROBERT";
+        const std::string want = reference(input);
+        ASSERT_EQ(listed_cut(input, {}), want) << "whole, " << before << " bytes before the edge";
+        for (std::size_t cut : near_widths({block - before}))
+            ASSERT_EQ(listed_cut(input, {cut}), want)
+                << "cut at " << cut << ", " << before << " bytes before the edge";
+    }
+}
+
+} // namespace
