@@ -15,6 +15,9 @@ constexpr std::string_view help =
     "written least significant digit first, and writes to standard output the\n"
     "sum of each pair in the same digit order, one per line.\n"
     "\n"
+    "  --pairs    read no count: sum every pair up to the end of the input,\n"
+    "             each sum ending with a line feed: the sums of parts of the\n"
+    "             input join\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end the options; no operand may follow\n";
@@ -41,20 +44,26 @@ int say(std::string_view text)
     return 1;
 }
 
-// A run with arguments: --help or --version alone, or a usage error, 2, that
-// names the first unexpected argument. After "--", which ends the options,
-// any argument is an operand, and there are none.
+// The arguments a run sums with, alone: "--", which ends the options, and
+// --pairs.
+bool sums(std::string_view arg) { return arg == "--" || arg == "--pairs"; }
+
+// A run with other arguments: --help or --version alone, or a usage error, 2,
+// that names the first unexpected argument. After "--", which ends the
+// options, any argument is an operand, and there are none.
 int options(int argc, char **argv)
 {
     std::string_view first = argv[1];
-    bool known = first == "--help" || first == "--version";
-    if (known && argc == 2)
+    bool answers = first == "--help" || first == "--version";
+    if (answers && argc == 2)
         return say(first == "--help" ? help : version);
+    // After a known option, or "--", the second argument is the unexpected one.
+    bool known = answers || sums(first);
     static_cast<void>(std::fprintf(stderr,
                                    "revsum: unexpected argument '%s'\n"
                                    "usage: revsum < pairs\n"
                                    "Try 'revsum --help'.\n",
-                                   argv[known || first == "--" ? 2 : 1]));
+                                   argv[known ? 2 : 1]));
     return 2;
 }
 
@@ -63,10 +72,12 @@ int options(int argc, char **argv)
 int main(int argc, char **argv)
 {
     binary_streams();
-    // A run has no argument, or only "--", the end of the options.
-    if (argc > 2 || (argc == 2 && std::string_view(argv[1]) != "--"))
+    // A run has no argument, or one of those it sums with.
+    if (argc > 2 || (argc == 2 && !sums(argv[1])))
         return options(argc, argv);
-    outcome r = sum_cases(read_input, write_output, input_ready);
+    outcome r = argc == 2 && std::string_view(argv[1]) == "--pairs"
+                    ? sum_pairs(read_input, write_output, input_ready)
+                    : sum_cases(read_input, write_output, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.
     if (r.unread > 0)
         give_back(r.unread);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <random>
@@ -107,6 +108,84 @@ TEST(NamecodeProgram, RandomNamesGiveTheReferenceListing)
     run_result r = run(input);
     EXPECT_TRUE(same_bytes(reference(input), r.out));
     EXPECT_EQ(r.status, 0);
+}
+
+// The offset a run with args leaves a file standard input at, the file
+// holding contents.
+off_t offset_after_run(std::string_view contents, const std::vector<std::string> &args)
+{
+    temp_file in(contents);
+    descriptor fd(open(in.path.c_str(), O_RDONLY | O_CLOEXEC));
+    child c =
+        spawn([&] { return dup2(fd.fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); }, args);
+    EXPECT_EQ(wait_for(c), 0);
+    return lseek(fd.fd, 0, SEEK_CUR);
+}
+
+// Each part of a listing from a run of its own: --body lists the names' lines
+// alone, --header and --closing write their line alone and read nothing.
+TEST(NamecodeProgram, EachPartOfTheListingAlone)
+{
+    for (const auto &e : examples) {
+        run_result r = run(e.input, {.args = {"--body"}});
+        EXPECT_TRUE(same_bytes(e.lines, r.out)) << e.what;
+        EXPECT_EQ(r.status, 0) << e.what;
+        EXPECT_EQ(r.err, "") << e.what;
+    }
+    struct {
+        const char *option;
+        const std::string &line;
+    } const parts[] = {{"--header", header}, {"--closing", closing}};
+    for (const auto &p : parts) {
+        run_result r = run("ROBERT\n", {.args = {p.option}});
+        EXPECT_TRUE(same_bytes(p.line, r.out)) << p.option;
+        EXPECT_EQ(r.status, 0) << p.option;
+        EXPECT_EQ(r.err, "") << p.option;
+        EXPECT_EQ(offset_after_run("ROBERT\n", {p.option}), 0) << p.option << " reads no input";
+    }
+    for (const char *option : {"--body", "--header", "--closing"}) {
+        run_result r = run("ROBERT\n", {.out = stdout_to::full, .args = {option}});
+        EXPECT_EQ(r.status, 1) << option;
+        EXPECT_EQ(r.err, "namecode: write error: No space left on device\n") << option;
+    }
+    // Each stands alone: the last argument here is the unexpected one.
+    const std::vector<std::string> wrong[] = {{"--body", "x"},
+                                              {"--header", "--closing"},
+                                              {"--", "--body"},
+                                              {"--closing", "--"},
+                                              {"--bod"}};
+    for (const auto &args : wrong) {
+        run_result r = run("ROBERT\n", {.args = args});
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_EQ(r.err, "namecode: unexpected argument '" + args.back() +
+                             "'\nusage: namecode < names\nTry 'namecode --help'.\n")
+            << args[0];
+    }
+}
+
+// The header, the names' lines of each piece of the input cut after
+// whitespace, and the closing line, each from a run of its own, join into the
+// listing of the whole input.
+TEST(NamecodeProgram, ListingsOfPiecesJoinIntoTheWholeListing)
+{
+    std::string input = random_names(2, 30000);
+    std::string whole = run(input).out;
+    for (std::size_t pieces : {1, 2, 7}) {
+        std::string joined = run("", {.args = {"--header"}}).out;
+        for (std::size_t at = 0, k = 1; at < input.size(); k++) {
+            std::size_t cut = input.size();
+            if (k < pieces) {
+                std::size_t blank =
+                    input.find_first_of(" \t\n\v\f\r", std::max(at, input.size() * k / pieces));
+                cut = blank == std::string::npos ? input.size() : blank + 1;
+            }
+            joined += run(input.substr(at, cut - at), {.args = {"--body"}}).out;
+            at = cut;
+        }
+        joined += run("", {.args = {"--closing"}}).out;
+        EXPECT_TRUE(same_bytes(whole, joined)) << pieces << " pieces";
+    }
 }
 
 TEST(NamecodeProgram, LostOutputIsReported)

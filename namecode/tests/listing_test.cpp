@@ -171,4 +171,40 @@ TEST_P(Listing, PartialWritesAreCompleted)
     EXPECT_EQ(out, reference(input));
 }
 
+// The names' lines alone are the listing without its header and closing line,
+// in any chunking, and before each wait every ended line is written.
+TEST_P(Listing, UnframedListingIsTheListingWithoutHeaderAndClosing)
+{
+    auto lines_of = [](std::string_view input) {
+        std::string r = reference(input);
+        return r.substr(header.size(), r.size() - header.size() - closing.size());
+    };
+    std::vector<std::string> inputs = {"",
+                                       " \n",
+                                       "ROBERT TYMCZAK",
+                                       "LEE\nBOB\n",
+                                       "  A\tBB\r\nCCC  D",
+                                       "ROBERT " + std::string(300 * 1024, 'B') + " TYMCZAK"};
+    std::mt19937 rng(5);
+    const std::string alphabet = "ABHLRSW aeiou\n\t\r\x01\x80";
+    for (int i = 0; i < 40; i++) {
+        std::string input(rng() % 300, ' ');
+        std::generate(input.begin(), input.end(),
+                      [&] { return alphabet[rng() % alphabet.size()]; });
+        inputs.push_back(input);
+    }
+    for (const auto &input : inputs) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+            std::string out;
+            std::size_t taken = 0;
+            outcome r =
+                list_name_lines(memory_source(input, reads_of(chunk), taken), memory_sink(out));
+            ASSERT_EQ(out, lines_of(input)) << "chunk " << chunk << " input " << input;
+            EXPECT_EQ(r.failed, side::none);
+        }
+    }
+    for (const auto &[written, ended] : idle_reads(list_name_lines, "LEE\nBOB  ROBERT", 2))
+        EXPECT_EQ(written, lines_of(ended)) << "after " << ended;
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,72 @@ TEST(RevsumProgram, RandomPairsGiveTheReferenceSums)
     run_result r = run(input);
     EXPECT_TRUE(same_bytes(sums_of(input), r.out));
     EXPECT_EQ(r.status, 0);
+}
+
+TEST(RevsumProgram, PairsWithoutACountEachEndWithALineFeed)
+{
+    const example examples[] = {
+        {"three pairs", "24 1\n435 754\n9 8\n", "34\n199\n71\n"},
+        {"no final newline", "12 345", "465\n"},
+        {"a leading number is an operand", "3\n24 1\n", "54\n"},
+        {"half a pair at the end writes nothing", "1 1\n7", "2\n"},
+        {"empty input", "", ""},
+        {"CR LF, pairs across lines", "00 0\r\n1\r\n2\r\n", "00\n3\n"},
+    };
+    for (const auto &e : examples) {
+        run_result r = run(e.input, {.args = {"--pairs"}});
+        EXPECT_TRUE(same_bytes(e.output, r.out)) << e.what;
+        EXPECT_EQ(r.status, 0) << e.what;
+        EXPECT_EQ(r.err, "") << e.what;
+    }
+    run_result r = run("1 1\n", {.out = stdout_to::full, .args = {"--pairs"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "revsum: write error: No space left on device\n");
+    // It stands alone: the last argument here is the unexpected one.
+    const std::vector<std::string> wrong[] = {
+        {"--pairs", "x"}, {"--pairs", "--pairs"}, {"--", "--pairs"}, {"--pairs", "--"}, {"--pair"}};
+    for (const auto &args : wrong) {
+        r = run("1 1\n", {.args = args});
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_EQ(r.err, "revsum: unexpected argument '" + args.back() +
+                             "'\nusage: revsum < pairs\nTry 'revsum --help'.\n")
+            << args[0];
+    }
+}
+
+// Pairs one to a line, cut into pieces at line ends and each piece summed by a
+// run of its own: joined, the sums are a counted run's with a line feed after
+// the last.
+TEST(RevsumProgram, SumsOfPiecesJoinIntoOneRunsSums)
+{
+    std::mt19937 rng(3);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; i++) {
+        std::string pair;
+        for (int op = 0; op < 2; op++) {
+            std::string s(rng() % 20 == 0 ? rng() % 300000 + 1 : rng() % 30 + 1, '9');
+            std::generate(s.begin(), s.end(),
+                          [&] { return rng() % 3 == 0 ? '9' : "0123456789"[rng() % 10]; });
+            pair += s + (op == 0 ? " " : "\n");
+        }
+        lines.push_back(pair);
+    }
+    std::string pairs;
+    for (const auto &l : lines)
+        pairs += l;
+    std::string want = run(std::to_string(lines.size()) + "\n" + pairs).out + "\n";
+    for (std::size_t pieces : {1, 2, 9}) {
+        std::string joined;
+        for (std::size_t k = 0; k < pieces; k++) {
+            std::string piece;
+            std::size_t end = lines.size() * (k + 1) / pieces;
+            for (std::size_t i = lines.size() * k / pieces; i < end; i++)
+                piece += lines[i];
+            joined += run(piece, {.args = {"--pairs"}}).out;
+        }
+        EXPECT_TRUE(same_bytes(want, joined)) << pieces << " pieces";
+    }
 }
 
 // Standard input at the given offset of a file whose bytes from there are
