@@ -1,6 +1,6 @@
 // The listing's AVX2 path, for x86-64 processors that have AVX2 and BMI1; the
-// listing picks it at run time. Every function here reads up to 128 bytes past
-// the bytes it is given, which must be readable.
+// listing picks it at run time. Every function here may read up to
+// avx2_overread bytes past the bytes it is given, which must be readable.
 #pragma once
 
 #if defined(__x86_64__) && !defined(FILTERS_PORTABLE)
@@ -12,6 +12,9 @@
 #include <string_view>
 
 bool have_avx2();
+
+// short_lines loads a window of 64 bytes whole when one byte of it is left.
+constexpr std::size_t avx2_overread = 63;
 
 // Bytes of output that one window of 64 input bytes may give.
 constexpr std::size_t window_room = 32 * 39 + 64;

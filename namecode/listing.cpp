@@ -16,10 +16,19 @@ namespace {
 constexpr std::string_view blanks = "                                  "; // indent + field
 
 constexpr std::size_t block = std::size_t{128} * 1024;
-// Room past a block of input for the wide loads of the scanning paths.
-constexpr std::size_t slack = 128;
+// Room past a block of input for the wide loads of the scanning paths: the
+// portable short_line copies 32 bytes of a name of one byte, which ends
+// with the whitespace after it.
+constexpr std::size_t portable_overread = 32 - 2;
+constexpr std::size_t slack = 64;
+static_assert(slack >= portable_overread, "the portable loads past the data stay in inbuf");
+#ifdef NAMECODE_AVX2
+static_assert(slack >= avx2_overread, "the AVX2 loads past the data stay in inbuf");
+#endif
 
-alignas(4096) char inbuf[block + slack];
+// Aligned no wider than a cache line: the sanitizer guards the bytes past
+// a buffer aligned no wider than its red zones.
+alignas(64) char inbuf[block + slack];
 alignas(4096) char outbuf[block];
 
 struct output {

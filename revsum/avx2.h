@@ -19,13 +19,17 @@ std::size_t add_groups_avx2(const char *a, const char *b, std::size_t n, int &ca
 // The first byte of [p, end) below 0x21, or end.
 const char *find_low_avx2(const char *p, const char *end);
 
+// How far past end short_pairs_avx2 may read: a second operand starts at
+// most 62 bytes into the last window of 64, and is loaded 32 bytes at a time.
+inline constexpr std::size_t short_pairs_overread = 62 + 32 - 64;
+
 // Sums pairs of at most 31 digits each, each pair found whole, with the
 // whitespace after it, in the 64 bytes at p: each sum and, while count is not
 // 1, a line feed go to out. Stops before a pair that is not such a pair, when
 // count is 0, when fewer than 64 bytes are left before end or before out_end.
 // p, count and out are moved past what was done. The 32 bytes after each
 // operand's start are read whatever they hold: the buffer holding [p, end)
-// has that many bytes more.
+// has short_pairs_overread bytes more.
 void short_pairs_avx2(const char *&p, const char *end, long long &count, char *&out,
                       const char *out_end);
 

@@ -15,14 +15,14 @@
 
 namespace {
 
-// Input is read a block at a time into inbuf, after what is kept there: the
-// first operand of a pair whose second has not yet been read in full, up to
-// keep_most bytes of it. A longer one is held outside it (held.h).
-constexpr std::size_t block = std::size_t{128} * 1024;
-constexpr std::size_t keep_most = std::size_t{256} * 1024;
-constexpr std::size_t cap = 4 * keep_most + block;
-constexpr std::size_t small_keep = 4096; // moved to the start before each read
-constexpr std::size_t slack = 64;        // vector loads read up to this far past the data
+// Input is read into inbuf as input_bounds (driver.h) says, with room past
+// its capacity for the wide loads that look at the last bytes read.
+using input_bounds::block;
+using input_bounds::keep_most;
+using input_bounds::small_keep;
+constexpr std::size_t cap = input_bounds::capacity;
+constexpr std::size_t slack = 64;
+static_assert(slack >= short_pairs_overread, "the short pairs' loads past the data stay in inbuf");
 alignas(64) char inbuf[cap + slack];
 
 // The columns of a pair's first operand not yet summed: len of them, at
@@ -202,7 +202,7 @@ bool sum_pair(input &r, bool last)
     if (!skip_space(r))
         return false;
     output &o = r.o;
-    const std::size_t mark = o.sent + o.len;
+    const std::uint64_t mark = o.sent + o.len;
     int carry = 0;
     read_operand(r, [&](const char *p, std::size_t n) {
         for (std::size_t m = 0; n > 0 && o.err == 0; p += m, n -= m) {
@@ -211,8 +211,8 @@ bool sum_pair(input &r, bool last)
         }
     });
     if (r.err != 0) {
-        if (mark >= o.sent)
-            o.len = mark - o.sent;
+        if (mark >= o.sent) // nothing of the sum has gone out yet: none of it will
+            o.len = static_cast<std::size_t>(mark - o.sent);
         return false;
     }
     while (r.a.len > 0 && o.err == 0) {

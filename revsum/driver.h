@@ -7,6 +7,22 @@
 #include <cstdint>
 #include <functional>
 
+// The input buffer's bounds. Input is read block bytes at a time, after what
+// is kept of the pair being summed: its first operand's columns not yet
+// summed, up to keep_most bytes of them, which stay in place while the next
+// read fits behind them and are moved to the start when they are at most
+// small_keep bytes or it would not. A longer one is held outside the buffer
+// (held.h). No read goes past capacity bytes from the buffer's start.
+namespace input_bounds {
+constexpr std::size_t block = std::size_t{128} * 1024;
+constexpr std::size_t keep_most = std::size_t{256} * 1024;
+constexpr std::size_t small_keep = 4096;
+constexpr std::size_t capacity = 4 * keep_most + block;
+static_assert(keep_most + block <= capacity,
+              "a kept operand moved to the start leaves a read's room");
+static_assert(small_keep < keep_most);
+} // namespace input_bounds
+
 // Reads up to n bytes into p: the count read, 0 at end of input, or -errno.
 using source = std::function<long(char *p, std::size_t n)>;
 // Whether a read would return now rather than wait for input.

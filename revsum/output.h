@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -12,7 +13,7 @@ struct output {
     const sink &out;
     std::size_t len;      // bytes waiting in the buffer
     int err;              // the errno of the first failed write, or 0
-    std::size_t sent = 0; // bytes handed to out before those
+    std::uint64_t sent = 0; // bytes handed to out before those, past 4 GiB on every system
 };
 
 constexpr std::size_t out_block = std::size_t{128} * 1024;

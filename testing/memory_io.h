@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,22 +116,37 @@ inline auto cut_at(std::string_view input, std::vector<std::size_t> cuts, std::s
 }
 
 // Calls check with each set of cuts of an input of size bytes: none, each
-// byte position on its own, and each pair of the positions near (those past
-// the input left out). A check that fails stops the sweep, so that one
-// fault is reported once.
+// of the positions near on its own, and each pair of them (those outside the
+// input left out); every_cut also with each byte position on its own. A
+// check that fails stops the sweep, so that one fault is reported once.
+template <class Check>
+bool cuts_near(std::size_t size, const std::vector<std::size_t> &near, Check check)
+{
+    std::vector<std::size_t> inside;
+    std::copy_if(near.begin(), near.end(), std::back_inserter(inside),
+                 [&](std::size_t at) { return at > 0 && at < size; });
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    if (!check(std::vector<std::size_t>{}))
+        return false;
+    for (std::size_t i = 0; i < inside.size(); i++) {
+        if (!check(std::vector<std::size_t>{inside[i]}))
+            return false;
+        for (std::size_t j = i + 1; j < inside.size(); j++)
+            if (!check(std::vector<std::size_t>{inside[i], inside[j]}))
+                return false;
+    }
+    return true;
+}
+
 template <class Check>
 void every_cut(std::size_t size, const std::vector<std::size_t> &near, Check check)
 {
-    if (!check(std::vector<std::size_t>{}))
+    if (!cuts_near(size, near, check))
         return;
     for (std::size_t i = 1; i < size; i++)
         if (!check(std::vector<std::size_t>{i}))
             return;
-    for (std::size_t i = 0; i < near.size(); i++)
-        for (std::size_t j = i + 1; j < near.size(); j++)
-            if (near[i] > 0 && near[i] < near[j] && near[j] < size &&
-                !check(std::vector<std::size_t>{near[i], near[j]}))
-                return;
 }
 
 // The positions within two bytes of the vector widths, from each of the
@@ -139,11 +155,9 @@ inline std::vector<std::size_t> near_widths(std::initializer_list<std::size_t> f
 {
     std::vector<std::size_t> at;
     for (std::size_t base : from)
-        for (std::size_t width : {32, 64, 128})
+        for (std::size_t width : {std::size_t{32}, std::size_t{64}, std::size_t{128}})
             for (std::size_t d = 0; d <= 4; d++)
                 if (base + width + d >= 2)
                     at.push_back(base + width + d - 2);
-    std::sort(at.begin(), at.end());
-    at.erase(std::unique(at.begin(), at.end()), at.end());
     return at;
 }

@@ -53,6 +53,9 @@ bool sweep(const std::string &input, std::initializer_list<std::size_t> from = {
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
+// The edges of the vectors, one byte either side.
+constexpr std::size_t widths[] = {31, 32, 63, 64, 127, 128};
+
 TEST_P(Cuts, TheNamesThatLostADigit)
 {
     sweep("B" + repeat('A', 32) + "B" + repeat('A', 31) + "\n");
@@ -66,7 +69,7 @@ TEST_P(Cuts, TheNamesThatLostADigit)
 TEST_P(Cuts, LongNamesWithTheirDigitsAtEachWidth)
 {
     const char *probes[] = {"B", "AB", "3B", "HB", "bB", "BB", "\200B", "BDL"};
-    for (std::size_t width : {31, 32, 63, 64, 127, 128}) {
+    for (std::size_t width : widths) {
         for (std::size_t at = width - 2; at <= width + 2; at++) {
             for (const char *probe : probes) {
                 for (char run : {'B', 'A'}) {
@@ -83,26 +86,34 @@ TEST_P(Cuts, LongNamesWithTheirDigitsAtEachWidth)
 // between two names, and the input's end, at each edge.
 TEST_P(Cuts, NamesEndingAtEachWidth)
 {
-    for (std::size_t width : {31, 32, 63, 64, 127, 128})
+    for (std::size_t width : widths)
         for (std::size_t len = width - 2; len <= width + 2; len++)
             for (const char *after : {"", " ", "\n", "\tBOB", " BB BAB"})
                 if (!sweep("B" + repeat('A', len - 2) + "B" + after))
                     return;
 }
 
-// A long name across the end of the first full block of input, at each
-// offset around it: the block's edge and a read's cut both fall inside it.
+// Names across the end of the first full block of input, at each offset
+// around it: the block's edge and a read's cut both fall inside them. A name
+// that starts on the block's last byte has the vector paths read their
+// furthest past the data.
 TEST_P(Cuts, NamesAcrossTheBlock)
 {
     constexpr std::size_t block = std::size_t{128} * 1024;
-    std::string tail = "B" + repeat('A', 40) + "B" + repeat('B', 40) + "HB" + repeat('A', 20);
-    for (std::size_t before : {1, 31, 32, 33, 64, 100}) {
-        std::string input = repeat(' ', block - before) + tail + " ROBERT";
-        const std::string want = reference(input);
-        ASSERT_EQ(listed_cut(input, {}), want) << "whole, " << before << " bytes before the edge";
-        for (std::size_t cut : near_widths({block - before}))
-            ASSERT_EQ(listed_cut(input, {cut}), want)
-                << "cut at " << cut << ", " << before << " bytes before the edge";
+    const std::string tails[] = {"B" + repeat('A', 40) + "B" + repeat('B', 40) + "HB" +
+                                     repeat('A', 20) + " ROBERT",
+                                 "BOB LEE", "B BOB"};
+    for (const std::string &tail : tails) {
+        for (std::size_t before : {std::size_t{1}, std::size_t{2}, std::size_t{31}, std::size_t{32},
+                                   std::size_t{33}, std::size_t{64}, std::size_t{100}}) {
+            std::string input = repeat(' ', block - before) + tail;
+            const std::string want = reference(input);
+            ASSERT_EQ(listed_cut(input, {}), want)
+                << "whole, " << before << " bytes before the edge";
+            for (std::size_t cut : near_widths({block - before}))
+                ASSERT_EQ(listed_cut(input, {cut}), want)
+                    << "cut at " << cut << ", " << before << " bytes before the edge";
+        }
     }
 }
 

@@ -1,0 +1,184 @@
+// Operands cut by reads at every byte, and the input buffer driven to each of
+// its edges, held to the reference sums on each path.
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sums of input in reads ending at the cuts, the input idle before each
+// read; every read is checked to stay within the buffer's capacity, counted
+// from where the first one went, and reach is how far the reads went.
+ran drive_cut(std::string_view input, const std::vector<std::size_t> &cuts,
+              std::size_t *reach = nullptr)
+{
+    ran r{};
+    const char *start = nullptr;
+    auto from = cut_at(input, cuts, r.taken);
+    r.result = sum_cases(
+        [&](char *p, std::size_t n) {
+            if (start == nullptr)
+                start = p;
+            auto at = static_cast<std::size_t>(p - start);
+            EXPECT_LE(at + n, input_bounds::capacity) << "a read past the buffer";
+            long got = from(p, n);
+            if (reach != nullptr && got > 0)
+                *reach = std::max(*reach, at + static_cast<std::size_t>(got));
+            return got;
+        },
+        memory_sink(r.out), [] { return false; });
+    return r;
+}
+
+std::string cuts_text(const std::vector<std::size_t> &cuts)
+{
+    std::string s = cuts.empty() ? "whole" : "cut at";
+    for (std::size_t c : cuts)
+        s += " " + std::to_string(c);
+    return s;
+}
+
+// Checks input whole and cut at each set that cuts_near or every_cut gives,
+// against the reference, down to the bytes left unused.
+template <class Sweep> bool sweep(const std::string &input, const char *what, Sweep cuts_of)
+{
+    std::size_t used = 0;
+    const std::string want = reference_sums(input, used);
+    bool ok = true;
+    cuts_of(input.size(), [&](const std::vector<std::size_t> &cuts) {
+        ran r = drive_cut(input, cuts);
+        if (r.out != want || r.result.failed != side::none || r.taken - r.result.unread != used) {
+            ADD_FAILURE() << what << ", " << cuts_text(cuts) << ", " << input.size()
+                          << " bytes of input: " << r.out.size() << " bytes of sums against "
+                          << want.size() << (r.out == want ? ", the same" : ", not the same");
+            ok = false;
+        }
+        return ok;
+    });
+    return ok;
+}
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+// n digits whose sum with the other operand's carries across every column:
+// nines, with a few other digits among them where mixed.
+std::string nines(std::size_t n, bool mixed)
+{
+    std::string s(n, '9');
+    for (std::size_t i = 5; mixed && i < n; i += 13)
+        s[i] = static_cast<char>('0' + i % 10);
+    return s;
+}
+
+constexpr std::size_t widths[] = {31, 32, 63, 64, 127, 128};
+
+// Pairs of operands one byte either side of each vector width, both ways
+// round, with carries that ripple across the width, then a short pair: whole
+// and cut at every byte, and twice near the widths from each operand's start.
+TEST(Cuts, OperandsAtEachWidth)
+{
+    on_each_path([] {
+        for (std::size_t width : widths) {
+            for (std::size_t len = width - 1; len <= width + 1; len++) {
+                for (bool mixed : {false, true}) {
+                    std::string a = nines(len, mixed), b = nines(len - 1, !mixed) + "1";
+                    std::string input = "4 " + a + " 1\n1 " + a + "\t" + a + " " + b + "\n" + b +
+                                        "  " + a + " 12 345";
+                    std::vector<std::size_t> near = near_widths({2, 5 + len, 8 + 2 * len});
+                    bool ok =
+                        sweep(input, "operands at a width",
+                              [&](std::size_t size, auto check) { every_cut(size, near, check); });
+                    if (!ok)
+                        return;
+                }
+            }
+        }
+    });
+}
+
+// A first operand one byte either side of the most the buffer keeps, so kept
+// or held outside it, its carry rippling across that edge and across the
+// first block's end: whole, and cut near those edges and its end.
+TEST(Cuts, FirstOperandsAtTheHeldThreshold)
+{
+    using input_bounds::block;
+    using input_bounds::keep_most;
+    on_each_path([] {
+        for (std::size_t len = keep_most - 1; len <= keep_most + 1; len++) {
+            for (const std::string &b : {std::string("1"), nines(len + 70, true)}) {
+                std::string input = "2 " + nines(len, true) + " " + b + " 5 6";
+                std::vector<std::size_t> near;
+                for (std::size_t edge : {block, 2 + keep_most, 2 + len, 3 + len + b.size()})
+                    for (std::size_t at = edge - 1; at <= edge + 1; at++)
+                        near.push_back(at);
+                bool ok =
+                    sweep(input, "a first operand at the threshold",
+                          [&](std::size_t size, auto check) { cuts_near(size, near, check); });
+                if (!ok)
+                    return;
+            }
+        }
+    });
+}
+
+// Input that fills the buffer: pairs whose first operands are cut by each
+// read well into them, so that what is kept stays where it is and each read
+// goes in after it, until room bytes are left; then a read of a block, and
+// short pairs up to its very end, the last with its second operand on the
+// last bytes of its window. The cuts, the reads' ends, go with it.
+std::pair<std::string, std::vector<std::size_t>> filling(std::size_t room)
+{
+    using input_bounds::block;
+    using input_bounds::small_keep;
+    const std::size_t start = input_bounds::capacity - room, filled = start + block;
+    const std::size_t into = small_keep + 1000; // kept where it is at each read
+    const std::string a = nines(2 * small_keep, true), pair = a + " 1 ";
+    std::string input = "99999999 ";
+    std::vector<std::size_t> cuts;
+    std::size_t last = 0;
+    while (input.size() + 2 * pair.size() + into < start) {
+        std::size_t here = input.size() + into;
+        if (here + 3 * pair.size() - last > block) // the cuts to come stay a block apart
+            cuts.push_back(last = here);
+        input += pair;
+    }
+    input.append(start - into - input.size(), ' ');
+    cuts.push_back(start);
+    input += pair;
+    const std::string edge = " 1" + repeat(' ', 60) + "2 "; // a window's 64 bytes
+    std::size_t shorts = filled - edge.size() - input.size();
+    input.append(shorts % 5, ' ');
+    for (std::size_t i = 0; i < shorts / 5; i++)
+        input += " 12 9";
+    input += edge;
+    cuts.push_back(filled);
+    input += "7 8 99 1";
+    return {input, cuts};
+}
+
+// The room a read is made in, a block and one byte either side: the kept
+// operand is moved to the start when a block would not fit, and the reads
+// fill the buffer to its capacity when it just fits. The vector loads over
+// the last bytes read go past them, into the slack.
+TEST(Cuts, ReadsThatFillTheBuffer)
+{
+    using input_bounds::block;
+    on_each_path([] {
+        for (std::size_t room : {block - 1, block, block + 1}) {
+            auto [input, cuts] = filling(room);
+            std::size_t used = 0, reach = 0;
+            const std::string want = reference_sums(input, used);
+            ran r = drive_cut(input, cuts, &reach);
+            EXPECT_EQ(r.out, want) << "room " << room;
+            EXPECT_EQ(r.result.failed, side::none) << "room " << room;
+            if (room >= block) {
+                EXPECT_EQ(reach, input_bounds::capacity - room + block) << "room " << room;
+            }
+        }
+    });
+}
+
+} // namespace
