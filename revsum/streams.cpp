@@ -89,6 +89,8 @@ void give_back(std::size_t n)
 
 #else
 
+#include "retry.h"
+
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -107,33 +109,20 @@ bool wait_for(int fd, short events)
     return r > 0;
 }
 
-// A read or write on fd by call, made again after a signal, and once fd is
-// ready after one that would block: the count, or -errno.
-template <class Call> long transfer(int fd, short events, Call call)
-{
-    for (;;) {
-        ssize_t r = call();
-        if (r >= 0)
-            return static_cast<long>(r);
-        int e = errno;
-        bool would_block = e == EAGAIN || e == EWOULDBLOCK;
-        if (e != EINTR && !(would_block && wait_for(fd, events)))
-            return -e;
-    }
-}
-
 } // namespace
 
 void binary_streams() {}
 
 long read_input(char *p, std::size_t n)
 {
-    return transfer(STDIN_FILENO, POLLIN, [&] { return read(STDIN_FILENO, p, n); });
+    return transfer([&] { return read(STDIN_FILENO, p, n); },
+                    [] { return wait_for(STDIN_FILENO, POLLIN); });
 }
 
 long write_output(const char *p, std::size_t n)
 {
-    return transfer(STDOUT_FILENO, POLLOUT, [&] { return write(STDOUT_FILENO, p, n); });
+    return transfer([&] { return write(STDOUT_FILENO, p, n); },
+                    [] { return wait_for(STDOUT_FILENO, POLLOUT); });
 }
 
 bool input_ready()
