@@ -197,6 +197,44 @@ TEST(Driver, ReadFailureIsReportedAndCutsThePairShort)
     EXPECT_EQ(out, "2\n");
 }
 
+// A read that fails in the middle of a pair: every line ended by a line feed
+// is a whole sum; of the pair cut short nothing is written, unless its sum
+// was long enough to have begun going out, and then all of its first digits
+// that were summed, one for each digit of its second operand read, and no
+// line feed.
+TEST(Driver, ReadFailureMidSumEndsAtTheLastWholeSumOrItsFirstDigits)
+{
+    std::mt19937 rng(8);
+    std::string a(300000, '0'), b(300000, '0');
+    for (std::string *s : {&a, &b})
+        std::generate(s->begin(), s->end(), [&] { return static_cast<char>('0' + rng() % 10); });
+    for (std::size_t read_of_b : {std::size_t{10}, std::size_t{1000}, std::size_t{200000}}) {
+        std::string input = "3 1 1 " + a + " " + b.substr(0, read_of_b);
+        std::size_t taken = 0;
+        auto from = memory_source(input, reads_of(4093), taken);
+        on_each_path([&] {
+            std::string out;
+            taken = 0;
+            outcome r = sum_cases(
+                [&](char *p, std::size_t n) {
+                    return taken < input.size() ? from(p, n) : -long{EIO};
+                },
+                memory_sink(out));
+            EXPECT_EQ(r.failed, side::input);
+            EXPECT_EQ(r.err, EIO);
+            std::string sum = plain_sum(a, b);
+            std::string want = "2\n";
+            if (out.size() > want.size()) // begun going out: all its digits summed
+                want += sum.substr(0, read_of_b);
+            EXPECT_TRUE(out == want)
+                << read_of_b << " digits of the second operand read: " << out.size()
+                << " bytes written, against " << want.size();
+            EXPECT_EQ(out.size() > 2, read_of_b > out_block / 2)
+                << "a sum goes out in part only once it is longer than the buffer holds";
+        });
+    }
+}
+
 TEST(Driver, WriteFailureIsReported)
 {
     std::string input = "1000000";
