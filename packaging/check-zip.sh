@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a Windows build's ZIP: lists it, checks it holds exactly the two
 # programs, README.txt, LICENSE.txt, the manual pages as text and the
-# examples; that README.txt and LICENSE.txt end every line in CR LF, the
-# license being the tree's; that the examples are the tree's, byte for byte.
+# examples; that its text files (README.txt, LICENSE.txt and the pages) end
+# every line in CR LF, the license being the tree's; that the examples are the
+# tree's, byte for byte.
 # Then runs the unpacked programs under Wine on the unpacked examples, directly
 # and through cmd with its own redirections, as README.txt shows, in the
 # build's own Wine prefix.
@@ -35,8 +36,11 @@ for f in $want; do
     [ -s "$top/$f" ] || { echo "empty in the package: $f"; exit 1; }
 done
 
-# Every line ends in CR LF: no LF without a CR before it, and the last byte is LF.
-for f in README.txt LICENSE.txt; do
+# Every line of every text file ends in CR LF (no LF without a CR before it,
+# and the last byte is LF): each file but the programs and the examples, which
+# are the programs' input and output byte for byte.
+texts=$(printf '%s\n' $want | grep -v -e '\.exe$' -e '^examples/')
+for f in $texts; do
     lone=$(LC_ALL=C grep -c -v $'\r$' "$top/$f" || true)
     [ "$lone" -eq 0 ] && [ "$(tail -c 1 "$top/$f" | od -An -tx1 | tr -d ' ')" = 0a ] ||
         { echo "$f: not every line ends in CR LF ($lone without)"; exit 1; }
