@@ -159,7 +159,8 @@ TMPDIR=$scratch/tmp lintian --info --display-experimental --pedantic --fail-on e
 dpkg-deb -c "$deb" | tee "$scratch/contents"
 for f in ./usr/bin/namecode ./usr/bin/revsum \
     ./usr/share/man/man1/namecode.1.gz ./usr/share/man/man1/revsum.1.gz \
-    ./usr/share/doc/namecode-revsum/copyright ./usr/share/doc/namecode-revsum/changelog.gz; do
+    ./usr/share/doc/namecode-revsum/copyright ./usr/share/doc/namecode-revsum/changelog.gz \
+    ./usr/share/doc/namecode-revsum/README.md.gz; do
     grep -q " $f\$" "$scratch/contents" || { echo "missing from the package: $f"; exit 1; }
 done
 
