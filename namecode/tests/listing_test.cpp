@@ -184,7 +184,8 @@ TEST_P(Listing, UnframedListingIsTheListingWithoutHeaderAndClosing)
                                        "ROBERT TYMCZAK",
                                        "LEE\nBOB\n",
                                        "  A\tBB\r\nCCC  D",
-                                       "ROBERT " + std::string(300 * 1024, 'B') + " TYMCZAK"};
+                                       "ROBERT " + std::string(std::size_t{300} * 1024, 'B') +
+                                           " TYMCZAK"};
     std::mt19937 rng(5);
     const std::string alphabet = "ABHLRSW aeiou\n\t\r\x01\x80";
     for (int i = 0; i < 40; i++) {
