@@ -52,14 +52,17 @@ if [ -n "$release" ]; then
     work=$(mktemp -d /var/tmp/check-deb.XXXXXX)
     root=$work/root
     # Nothing is removed while anything is mounted below the tree: the host's
-    # /dev would go with it.
+    # /dev would go with it. Whatever is mounted there is unmounted, the last
+    # mounted first: /proc, /dev and /dev/pts, and the /proc and /sys that
+    # debootstrap mounts, should it have been stopped before it unmounted them.
+    # The table is read whole, and a failure to read it keeps the tree.
     cleanup() {
-        local m
-        for m in "$root/dev/pts" "$root/dev" "$root/proc"; do
-            if mountpoint -q "$m"; then umount "$m" || umount -l "$m"; fi
-        done
-        # The table is read whole, and a failure to read it keeps the tree.
-        local mounts
+        local m mounts
+        mounts=$(findmnt -rn -o TARGET) || { echo "check-deb.sh: findmnt failed, $work left in place" >&2; exit 1; }
+        while IFS= read -r m; do
+            [[ $m == "$root" || $m == "$root"/* ]] || continue
+            umount "$m" || umount -l "$m"
+        done < <(tac <<<"$mounts")
         mounts=$(findmnt -rn -o TARGET) || { echo "check-deb.sh: findmnt failed, $work left in place" >&2; exit 1; }
         if grep "^$root\(/\|$\)" <<<"$mounts" >&2; then
             echo "check-deb.sh: still mounted below $root (above): left in place" >&2
@@ -67,6 +70,8 @@ if [ -n "$release" ]; then
         fi
         rm -rf --one-file-system "$work"
     }
+    # A stopped run (Ctrl-C, or CI's time limit, which sends SIGTERM to every
+    # process of the stage at once) cleans up as it ends.
     trap cleanup EXIT
     trap 'exit 130' INT TERM
 
