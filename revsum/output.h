@@ -11,8 +11,8 @@ using sink = std::function<long(const char *p, std::size_t n)>;
 
 struct output {
     const sink &out;
-    std::size_t len;      // bytes waiting in the buffer
-    int err;              // the errno of the first failed write, or 0
+    std::size_t len;        // bytes waiting in the buffer
+    int err;                // the errno of the first failed write, or 0
     std::uint64_t sent = 0; // bytes handed to out before those, past 4 GiB on every system
 };
 

@@ -89,6 +89,7 @@ TEST_P(Cuts, NamesEndingAtEachWidth)
     for (std::size_t width : widths)
         for (std::size_t len = width - 2; len <= width + 2; len++)
             for (const char *after : {"", " ", "\n", "\tBOB", " BB BAB"})
+                // cppcheck-suppress useStlAlgorithm ; the sweep stops at its first failure
                 if (!sweep("B" + repeat('A', len - 2) + "B" + after))
                     return;
 }

@@ -171,7 +171,7 @@ TEST(NamecodeProgram, ListingsOfPiecesJoinIntoTheWholeListing)
 {
     std::string input = random_names(2, 30000);
     std::string whole = run(input).out;
-    for (std::size_t pieces : {1, 2, 7}) {
+    for (std::size_t pieces : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
         std::string joined = run("", {.args = {"--header"}}).out;
         for (std::size_t at = 0, k = 1; at < input.size(); k++) {
             std::size_t cut = input.size();

@@ -179,13 +179,9 @@ TEST_P(Listing, UnframedListingIsTheListingWithoutHeaderAndClosing)
         std::string r = reference(input);
         return r.substr(header.size(), r.size() - header.size() - closing.size());
     };
-    std::vector<std::string> inputs = {"",
-                                       " \n",
-                                       "ROBERT TYMCZAK",
-                                       "LEE\nBOB\n",
-                                       "  A\tBB\r\nCCC  D",
-                                       "ROBERT " + std::string(std::size_t{300} * 1024, 'B') +
-                                           " TYMCZAK"};
+    std::vector<std::string> inputs = {"", " \n", "ROBERT TYMCZAK", "LEE\nBOB\n",
+                                       "  A\tBB\r\nCCC  D"};
+    inputs.push_back("ROBERT " + std::string(std::size_t{300} * 1024, 'B') + " TYMCZAK");
     std::mt19937 rng(5);
     const std::string alphabet = "ABHLRSW aeiou\n\t\r\x01\x80";
     for (int i = 0; i < 40; i++) {

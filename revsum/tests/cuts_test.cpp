@@ -85,8 +85,12 @@ TEST(Cuts, OperandsAtEachWidth)
             for (std::size_t len = width - 1; len <= width + 1; len++) {
                 for (bool mixed : {false, true}) {
                     std::string a = nines(len, mixed), b = nines(len - 1, !mixed) + "1";
-                    std::string input = "4 " + a + " 1\n1 " + a + "\t" + a + " " + b + "\n" + b +
-                                        "  " + a + " 12 345";
+                    std::string input = "4 ";
+                    for (const std::string &part :
+                         {a, std::string(" 1\n1 "), a, std::string("\t"), a, std::string(" "), b,
+                          std::string("\n"), b, std::string("  "), a})
+                        input += part;
+                    input += " 12 345";
                     std::vector<std::size_t> near = near_widths({2, 5 + len, 8 + 2 * len});
                     bool ok =
                         sweep(input, "operands at a width",

@@ -136,7 +136,7 @@ TEST(RevsumProgram, SumsOfPiecesJoinIntoOneRunsSums)
     for (const auto &l : lines)
         pairs += l;
     std::string want = run(std::to_string(lines.size()) + "\n" + pairs).out + "\n";
-    for (std::size_t pieces : {1, 2, 9}) {
+    for (std::size_t pieces : {std::size_t{1}, std::size_t{2}, std::size_t{9}}) {
         std::string joined;
         for (std::size_t k = 0; k < pieces; k++) {
             std::string piece;
