@@ -25,12 +25,22 @@ constexpr std::size_t slack = 64;
 static_assert(slack >= short_pairs_overread, "the short pairs' loads past the data stay in inbuf");
 alignas(64) char inbuf[cap + slack];
 
+// Where the columns of a pair's first operand not yet summed are: in inbuf
+// while they fit; once they do not, left in the file that standard input is,
+// to be read again, or else held in memory (held.h).
+enum class home : std::uint8_t { buffer, file, held };
+
 // The columns of a pair's first operand not yet summed: len of them, at
-// inbuf + at, or held (held.h) once moved there.
+// inbuf + at in the buffer, at offset file_at (counted as the reads are) in
+// the file.
 struct first {
     std::size_t at, len;
-    bool moved;
+    home where;
+    std::uint64_t file_at;
 };
+
+rereader again;                 // null: the input cannot be read again
+alignas(64) char reread[block]; // the first operand's columns read again
 
 struct input {
     const source &in;
@@ -40,7 +50,22 @@ struct input {
     int err;              // the errno of a failed read, or 0
     bool ended;           // a read has returned 0: nothing more is read after it
     first a;
+    std::uint64_t taken; // bytes read from in, the last of them at inbuf + end - 1
 };
+
+// Moves the first operand's columns out of the buffer, which they no longer fit.
+void move_out(input &r)
+{
+    first &a = r.a;
+    if (again) {
+        a.where = home::file;
+        a.file_at = r.taken - (r.end - a.at);
+        return;
+    }
+    hold_anew();
+    hold(inbuf + a.at, a.len);
+    a.where = home::held;
+}
 
 // Reads more once all that is buffered has been used, keeping the first
 // operand's columns not yet summed. False at the end of input, or after a
@@ -53,11 +78,9 @@ bool refill(input &r)
     if (r.o.len > 0 && !r.ready())
         flush_lines(r.o);
     first &a = r.a;
-    std::size_t keep = a.moved ? 0 : a.len;
+    std::size_t keep = a.where == home::buffer ? a.len : 0;
     if (keep > keep_most) {
-        hold_anew();
-        hold(inbuf + a.at, a.len);
-        a.moved = true;
+        move_out(r);
         keep = 0;
     } else if (keep > 0 && (keep <= small_keep || cap - r.end < block)) {
         std::memmove(inbuf, inbuf + a.at, keep);
@@ -68,9 +91,10 @@ bool refill(input &r)
         r.end = 0;
     r.pos = r.end;
     long n = r.in(inbuf + r.end, block);
-    if (n > 0)
+    if (n > 0) {
         r.end += static_cast<std::size_t>(n);
-    else if (n == 0)
+        r.taken += static_cast<std::uint64_t>(n);
+    } else if (n == 0)
         r.ended = true;
     else
         r.err = static_cast<int>(-n);
@@ -164,14 +188,36 @@ template <class Take> void read_operand(input &r, Take take)
     }
 }
 
-// Sums n columns of the first operand, from its first not yet summed, and of
-// b (null: zeros, n then at most the first operand's columns left).
-char *add_first(first &a, const char *b, std::size_t n, int &carry, char *out)
+// The next columns of the first operand in the file, at most n, read again;
+// m says how many. Null, with the error set, when the read fails or the file
+// has become shorter than it was.
+const char *read_again(input &r, std::size_t n, std::size_t &m)
 {
+    m = std::min(n, sizeof reread);
+    long got = again(reread, m, r.a.file_at);
+    if (got <= 0) {
+        r.err = got < 0 ? static_cast<int>(-got) : EIO;
+        return nullptr;
+    }
+    m = static_cast<std::size_t>(got);
+    r.a.file_at += m;
+    return reread;
+}
+
+// Sums n columns of the first operand, from its first not yet summed, and of
+// b (null: zeros, n then at most the first operand's columns left). Stops
+// short, with the error set, when the first operand cannot be read again.
+char *add_first(input &r, const char *b, std::size_t n, int &carry, char *out)
+{
+    first &a = r.a;
     while (n > 0 && a.len > 0) {
         std::size_t m = std::min(n, a.len);
         const char *p = inbuf + a.at;
-        if (a.moved) {
+        if (a.where == home::file) {
+            p = read_again(r, m, m);
+            if (p == nullptr)
+                return out;
+        } else if (a.where == home::held) {
             p = held_columns(m, m);
         } else {
             a.at += m;
@@ -187,17 +233,17 @@ char *add_first(first &a, const char *b, std::size_t n, int &carry, char *out)
 // Columns at a time that fit the output buffer, of at most 2 bytes each.
 constexpr std::size_t piece = out_block / 4;
 
-// Sums the pair whose first operand starts at r.pos: the first is held, the
-// second summed against it as it is read. False, with nothing written for
-// the pair, when the input ends before its second operand starts or fails
-// before it ends; a failure leaves out what is not yet written of its sum.
+// Sums the pair whose first operand starts at r.pos: the first is kept where
+// it fits (first, above), the second summed against it as it is read. False, with nothing written
+// for the pair, when the input ends before its second operand starts or fails before it ends; a
+// failure leaves out what is not yet written of its sum.
 bool sum_pair(input &r, bool last)
 {
-    r.a = {r.pos, 0, false};
+    r.a = {r.pos, 0, home::buffer, 0};
     read_operand(r, [&](const char *p, std::size_t n) {
-        if (r.a.moved)
+        if (r.a.where == home::held)
             hold(p, n);
-        r.a.len += n; // in inbuf, it goes on where it was
+        r.a.len += n; // in inbuf or the file, it goes on where it was
     });
     if (!skip_space(r))
         return false;
@@ -205,19 +251,19 @@ bool sum_pair(input &r, bool last)
     const std::uint64_t mark = o.sent + o.len;
     int carry = 0;
     read_operand(r, [&](const char *p, std::size_t n) {
-        for (std::size_t m = 0; n > 0 && o.err == 0; p += m, n -= m) {
+        for (std::size_t m = 0; n > 0 && o.err == 0 && r.err == 0; p += m, n -= m) {
             m = std::min(n, piece);
-            commit(o, add_first(r.a, p, m, carry, reserve(o, 2 * m)));
+            commit(o, add_first(r, p, m, carry, reserve(o, 2 * m)));
         }
     });
+    while (r.a.len > 0 && o.err == 0 && r.err == 0) {
+        std::size_t m = std::min(r.a.len, piece);
+        commit(o, add_first(r, nullptr, m, carry, reserve(o, 2 * m)));
+    }
     if (r.err != 0) {
         if (mark >= o.sent) // nothing of the sum has gone out yet: none of it will
             o.len = static_cast<std::size_t>(mark - o.sent);
         return false;
-    }
-    while (r.a.len > 0 && o.err == 0) {
-        std::size_t m = std::min(r.a.len, piece);
-        commit(o, add_first(r.a, nullptr, m, carry, reserve(o, 2 * m)));
     }
     put_carry(o, carry);
     if (!last)
@@ -244,7 +290,7 @@ namespace {
 outcome sum(const source &in, const sink &out, const readiness &ready, bool counted)
 {
     output o{out, 0, 0};
-    input r{in, ready, o, 0, 0, 0, false, {}};
+    input r{in, ready, o, 0, 0, 0, false, {}, 0};
     const bool windows = avx2();
     try {
         // Uncounted, the count never comes down to the last pair's 1.
@@ -282,3 +328,5 @@ outcome sum_pairs(const source &in, const sink &out, const readiness &ready)
 {
     return sum(in, out, ready, false);
 }
+
+void reread_with(rereader with) { again = std::move(with); }

@@ -38,6 +38,17 @@ struct outcome {
     std::size_t unread; // bytes read from in past the last one used
 };
 
+// Reads up to n bytes into p from offset at of the input, counted as the
+// reads count them, without moving it: the count read, 0 at its end, or
+// -errno.
+using rereader = std::function<long(char *p, std::size_t n, std::uint64_t at)>;
+
+// How the input can be read again, where it is a file, or null where it
+// cannot, as at the start: a first operand too long for the input buffer is
+// then read again from the file as its sum needs it, rather than held in
+// memory.
+void reread_with(rereader with);
+
 // Reads the count and the cases from in and writes their sums to out, a line
 // feed after each but the last announced one. Stops at end of input, and as
 // soon as the last announced pair has been read, reading nothing after it.

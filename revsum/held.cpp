@@ -9,17 +9,39 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
-constexpr std::size_t unit = 64;                     // columns
-constexpr std::size_t packed = unit / 2;             // bytes of a unit of digits
-constexpr std::size_t chunk = std::size_t{64} << 10; // bytes, a multiple of packed
-constexpr std::size_t batch = 64 * unit;             // columns unpacked at a time
+constexpr std::size_t unit = 64;         // columns
+constexpr std::size_t packed = unit / 2; // bytes of a unit of digits
+// Bytes, a multiple of packed: a huge page, where the system has them, so
+// that a long operand takes few fresh pages.
+constexpr std::size_t chunk = std::size_t{2} << 20;
+
+struct free_chunk {
+    void operator()(char *p) const { ::operator delete[](p, std::align_val_t{chunk}); }
+};
+using chunk_ptr = std::unique_ptr<char[], free_chunk>;
+
+// A chunk aligned to its size, and asked to be backed by a huge page.
+chunk_ptr new_chunk()
+{
+    auto *p = static_cast<char *>(::operator new[](chunk, std::align_val_t{chunk}));
+#ifdef MADV_HUGEPAGE
+    static_cast<void>(madvise(p, chunk, MADV_HUGEPAGE)); // a hint: without it, small pages
+#endif
+    return chunk_ptr(p);
+}
+constexpr std::size_t batch = 64 * unit; // columns unpacked at a time
 
 struct store {
-    std::vector<std::unique_ptr<char[]>> chunks;
+    std::vector<chunk_ptr> chunks;
     std::vector<std::uint64_t> raw; // bit u: unit u is held as it came
     std::size_t units = 0;          // held
     std::size_t at = 0;             // bytes of the chunks used by them
@@ -122,7 +144,7 @@ void hold_units(const char *p, std::size_t n)
             s.raw.resize((s.units + n) / 64 + 1);
         s.at = place(s.at, packed);
         if (s.at / chunk == s.chunks.size())
-            s.chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+            s.chunks.push_back(new_chunk());
         std::size_t room = (chunk - s.at % chunk) / packed;
         std::size_t done = pack(p, std::min(n, room), bytes_at(s.at));
         s.at += done * packed;
@@ -134,7 +156,7 @@ void hold_units(const char *p, std::size_t n)
         // A unit with a byte that is no digit, as it came.
         s.at = place(s.at, unit);
         if (s.at / chunk == s.chunks.size())
-            s.chunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+            s.chunks.push_back(new_chunk());
         std::memcpy(bytes_at(s.at), p, unit);
         s.raw[s.units / 64] |= std::uint64_t{1} << (s.units % 64);
         s.at += unit;

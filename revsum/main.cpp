@@ -75,6 +75,10 @@ int main(int argc, char **argv)
     // A run has no argument, or one of those it sums with.
     if (argc > 2 || (argc == 2 && !sums(argv[1])))
         return options(argc, argv);
+    // A file is read a second time where a pair's first operand is too long
+    // to keep, rather than held in memory.
+    if (input_rereadable())
+        reread_with(reread_input);
     outcome r = argc == 2 && std::string_view(argv[1]) == "--pairs"
                     ? sum_pairs(read_input, write_output, input_ready)
                     : sum_cases(read_input, write_output, input_ready);

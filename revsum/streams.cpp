@@ -87,6 +87,13 @@ void give_back(std::size_t n)
         static_cast<void>(SetFilePointerEx(in, back, nullptr, FILE_CURRENT));
 }
 
+// A file could be read again with ReadFile at an offset, but that moves the
+// file pointer, which must stay where the program leaves it: a long first
+// operand is held in memory here.
+bool input_rereadable() { return false; }
+
+long reread_input(char *, std::size_t, std::uint64_t) { return -EBADF; }
+
 #else
 
 #include "retry.h"
@@ -141,6 +148,29 @@ bool input_ready()
 void give_back(std::size_t n)
 {
     static_cast<void>(lseek(STDIN_FILENO, -static_cast<off_t>(n), SEEK_CUR));
+}
+
+namespace {
+off_t input_start = -1; // where standard input stood, when it is a file
+}
+
+bool input_rereadable()
+{
+    static const bool file = [] {
+        struct stat st = {};
+        if (fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        input_start = lseek(STDIN_FILENO, 0, SEEK_CUR);
+        return input_start >= 0;
+    }();
+    return file;
+}
+
+long reread_input(char *p, std::size_t n, std::uint64_t at)
+{
+    auto offset = static_cast<off_t>(static_cast<std::uint64_t>(input_start) + at);
+    return transfer([&] { return pread(STDIN_FILENO, p, n, offset); },
+                    [] { return wait_for(STDIN_FILENO, POLLIN); });
 }
 
 #endif

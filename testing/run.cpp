@@ -197,34 +197,6 @@ bool redirect(int fd, const char *path, int flags)
     return ok;
 }
 
-run_result run(std::string_view input, const run_options &opt)
-{
-    temp_file in(input), out(""), err("");
-    const std::string &in_path = opt.stdin_path.empty() ? in.path : opt.stdin_path;
-    child c = spawn(
-        [&] {
-            if (!redirect(0, in_path.c_str(), O_RDONLY) || !redirect(2, err.path.c_str(), O_WRONLY))
-                return false;
-            if (opt.out == stdout_to::closed)
-                close(1);
-            else if (!redirect(1, opt.out == stdout_to::full ? "/dev/full" : out.path.c_str(),
-                               O_WRONLY))
-                return false;
-            rlimit limit{opt.memory_limit, opt.memory_limit};
-            return opt.memory_limit == 0 || setrlimit(RLIMIT_AS, &limit) == 0;
-        },
-        opt.args);
-    int status = wait_for(c);
-    return {slurp(out.path), slurp(err.path), status};
-}
-
-static void set_nonblocking(int fd)
-{
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
-        throw failure("fcntl");
-}
-
 struct pipe_ends {
     descriptor read, write;
 };
@@ -235,6 +207,57 @@ static pipe_ends make_pipe()
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw failure("pipe2");
     return {descriptor(fds[0]), descriptor(fds[1])};
+}
+
+run_result run(std::string_view input, const run_options &opt)
+{
+    temp_file in(opt.through_pipe ? "" : input), out(""), err("");
+    const std::string &in_path = opt.stdin_path.empty() ? in.path : opt.stdin_path;
+    pipe_ends feed;
+    if (opt.through_pipe)
+        feed = make_pipe();
+    child c = spawn(
+        [&] {
+            bool given = opt.through_pipe ? dup2(feed.read.fd, 0) >= 0
+                                          : redirect(0, in_path.c_str(), O_RDONLY);
+            if (!given || !redirect(2, err.path.c_str(), O_WRONLY))
+                return false;
+            if (opt.out == stdout_to::closed)
+                close(1);
+            else if (!redirect(1, opt.out == stdout_to::full ? "/dev/full" : out.path.c_str(),
+                               O_WRONLY))
+                return false;
+            rlimit limit{opt.memory_limit, opt.memory_limit};
+            return opt.memory_limit == 0 || setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        opt.args);
+    // The input is written while the program runs; a program that stops
+    // reading ends the writes (SIGPIPE is ignored in the suites).
+    std::thread writer;
+    if (opt.through_pipe) {
+        feed.read.close();
+        writer = std::thread([&feed, input] {
+            for (std::string_view s = input; !s.empty();) {
+                ssize_t n = write(feed.write.fd, s.data(), s.size());
+                if (n < 0 && errno != EINTR)
+                    break;
+                if (n > 0)
+                    s.remove_prefix(static_cast<std::size_t>(n));
+            }
+            feed.write.close();
+        });
+    }
+    int status = wait_for(c);
+    if (writer.joinable())
+        writer.join();
+    return {slurp(out.path), slurp(err.path), status};
+}
+
+static void set_nonblocking(int fd)
+{
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+        throw failure("fcntl");
 }
 
 // Reads what is there on fd, once it is readable or at its end: the bytes

@@ -71,7 +71,8 @@ bool redirect(int fd, const char *path, int flags);
 enum class stdout_to : std::uint8_t { capture, full, closed };
 
 struct run_options {
-    std::string stdin_path; // read this file instead of the given input
+    std::string stdin_path;    // read this file instead of the given input
+    bool through_pipe = false; // the given input through a pipe rather than from a file
     stdout_to out = stdout_to::capture;
     std::size_t memory_limit = 0;  // bytes of address space the program may map, or 0
     std::vector<std::string> args; // the program's command-line arguments

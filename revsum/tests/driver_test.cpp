@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,6 +77,15 @@ std::string digits(std::size_t n, unsigned seed)
     return s;
 }
 
+// n random decimal digits, from the seed.
+std::string decimal(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string s(n, '0');
+    std::generate(s.begin(), s.end(), [&] { return static_cast<char>('0' + rng() % 10); });
+    return s;
+}
+
 TEST(Driver, ShortPairsAtEveryOffsetGiveTheReferenceSums)
 {
     // Operands about as long as the widest short pair, whitespace runs that put
@@ -104,19 +114,84 @@ TEST(Driver, LongFirstOperandsAreHeldAcrossReads)
         {300000, 5}, {200000, 700000}, {2500000, 3100000}, {3100000, 2500000}};
     std::string input = "7";
     for (auto [a, b] : sizes)
-        input +=
-            " " + digits(a, static_cast<unsigned>(a)) + "\n" + digits(b, static_cast<unsigned>(b));
+        input.append(" ")
+            .append(digits(a, static_cast<unsigned>(a)))
+            .append("\n")
+            .append(digits(b, static_cast<unsigned>(b)));
     std::string zero = digits(1500000, 1);
     zero[1200000] = '\0';
-    input += " " + zero + " " + digits(1300000, 2);
+    input.append(" ").append(zero).append(" ").append(digits(1300000, 2));
     // Held groups of 64 columns with a byte that is no digit, among others.
     std::string odd = digits(700000, 3);
     std::mt19937 rng(4);
     for (std::size_t at = 0; at < odd.size(); at += 64)
         if (rng() % 2 == 0)
             odd[at + rng() % 64] = "/:a\x80"[rng() % 4];
-    input += " " + odd + " " + digits(650000, 5) + " 1 2";
+    input.append(" ").append(odd).append(" ").append(digits(650000, 5)).append(" 1 2");
     on_each_path([&] { expect_reference_sums(input, "long operands"); });
+}
+
+// While in scope, the driver reads its input again from memory, as from a
+// file: from the bytes given, the first size of them, failing with err past
+// those if err is not 0.
+struct read_again_from {
+    explicit read_again_from(std::string_view bytes, std::size_t size = std::string::npos,
+                             int err = 0)
+    {
+        size = std::min(size, bytes.size());
+        reread_with([bytes, size, err](char *p, std::size_t n, std::uint64_t at) -> long {
+            if (at >= size)
+                return err != 0 ? -long{err} : 0;
+            return static_cast<long>(
+                bytes.substr(at, std::min<std::uint64_t>(n, size - at)).copy(p, n));
+        });
+    }
+    ~read_again_from() { reread_with({}); }
+    read_again_from(const read_again_from &) = delete;
+    read_again_from &operator=(const read_again_from &) = delete;
+};
+
+// From a file, first operands too long to keep are read again from it: the
+// same sums as held in memory, first operands one byte either side of the
+// most that is kept among them.
+TEST(Driver, LongFirstOperandsReadAgainFromAFile)
+{
+    const std::size_t most = input_bounds::keep_most;
+    std::string input = "6";
+    for (std::size_t a : {most - 1, most, most + 1, 3 * most})
+        input.append(" ")
+            .append(digits(a, static_cast<unsigned>(a)))
+            .append("\n")
+            .append(digits(a / 3, 1));
+    std::string zero = digits(2 * most, 2);
+    zero[most + 100] = '\0';
+    input.append(" ").append(zero).append(" ").append(digits(most, 3)).append(" 1 2");
+    read_again_from file(input);
+    on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
+}
+
+// A file that has become shorter, or cannot be read, when a first operand is
+// read again is a read error, and no sum is written wrong: the sums before it
+// are whole, and of the one it cuts short no more than its first digits.
+TEST(Driver, AFileThatShrankIsAReadError)
+{
+    const std::size_t most = input_bounds::keep_most;
+    const std::string a = decimal(2 * most, 5), b = decimal(most, 6);
+    const std::string input = "2 1 1 " + a + " " + b;
+    for (int err : {0, EIO}) {
+        for (std::size_t cut : {std::size_t{6} + 1000, 6 + most + 77, 6 + 2 * most - 1}) {
+            read_again_from file(input, cut, err);
+            on_each_path([&] {
+                ran r = drive(input, 4093);
+                EXPECT_EQ(r.result.failed, side::input) << "cut at " << cut;
+                EXPECT_EQ(r.result.err, err != 0 ? err : EIO) << "cut at " << cut;
+                ASSERT_EQ(r.out.substr(0, 2), "2\n") << "cut at " << cut;
+                std::string sum = plain_sum(a, b);
+                EXPECT_TRUE(sum.compare(0, r.out.size() - 2, r.out, 2) == 0)
+                    << "cut at " << cut << ": what is written of the sum is its first digits";
+            });
+        }
+    }
 }
 
 TEST(Driver, LeavesEverythingAfterTheLastPairUnused)
@@ -204,10 +279,7 @@ TEST(Driver, ReadFailureIsReportedAndCutsThePairShort)
 // line feed.
 TEST(Driver, ReadFailureMidSumEndsAtTheLastWholeSumOrItsFirstDigits)
 {
-    std::mt19937 rng(8);
-    std::string a(300000, '0'), b(300000, '0');
-    for (std::string *s : {&a, &b})
-        std::generate(s->begin(), s->end(), [&] { return static_cast<char>('0' + rng() % 10); });
+    const std::string a = decimal(300000, 8), b = decimal(300000, 9);
     for (std::size_t read_of_b : {std::size_t{10}, std::size_t{1000}, std::size_t{200000}}) {
         std::string input = "3 1 1 " + a + " " + b.substr(0, read_of_b);
         std::size_t taken = 0;

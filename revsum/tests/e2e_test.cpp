@@ -259,12 +259,31 @@ TEST(RevsumProgram, OperandTooLongForTheMemoryIsReported)
 #endif
     if (program.command.size() > 1)
         GTEST_SKIP() << "under an emulator the memory limit would be the emulator's";
-    // Held two digits a byte, the operand takes 80 MiB.
+    // Held two digits a byte, the operand takes 80 MiB; only from a pipe, as
+    // a file is read again instead.
     std::string input = "2 1 2 " + std::string(std::size_t{160} << 20, '1') + " 1";
-    run_result r = run(input, {.memory_limit = std::size_t{64} << 20});
+    run_result r = run(input, {.through_pipe = true, .memory_limit = std::size_t{64} << 20});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "3\n") << "the sums before it are written";
     EXPECT_EQ(r.err, "revsum: operand too long: Cannot allocate memory\n");
+}
+
+// From a file, a first operand too long to keep is read again from it: the
+// memory it took from a pipe is not needed.
+TEST(RevsumProgram, LongFirstOperandFromAFileIsReadAgain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-sanitized program cannot run under a memory limit";
+#endif
+    if (program.command.size() > 1)
+        GTEST_SKIP() << "under an emulator the memory limit would be the emulator's";
+    std::string a(std::size_t{160} << 20, '9'), input = "2 1 2 " + a + " 1";
+    run_result r = run(input, {.memory_limit = std::size_t{64} << 20});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.size(), 2 + a.size() + 1);
+    EXPECT_EQ(r.out.substr(0, 3), "3\n0");
+    EXPECT_EQ(r.out.find_first_not_of('0', 3), r.out.size() - 1) << "the carry runs to the end";
+    EXPECT_EQ(r.out.back(), '1');
 }
 
 TEST(RevsumProgram, UnreadableInputIsReported)
