@@ -38,44 +38,25 @@ char *add_plain(const char *a, const char *b, std::size_t n, int &carry, char *o
     return out;
 }
 
-// A group of columns at a time, with the carry chain replaced by a lookahead:
-// a column whose digit sum is 10 or more generates a carry, one whose sum is 9
-// propagates the carry it receives. Taking the generate and propagate bits of
-// the group's columns as two binary numbers, their sum carries into exactly
-// the columns that receive a carry, and out of the group when the group does.
-
-// Bit i of the index, as the value of byte i.
-constexpr std::array<word, 256> spread = [] {
-    std::array<word, 256> t{};
-    for (unsigned m = 0; m < 256; m++)
-        for (unsigned i = 0; i < 8; i++)
-            t[m] |= word{(m >> i) & 1} << (8 * i);
-    return t;
-}();
-
-// The high bits of the bytes of x, as the eight bits of the result.
-unsigned gather(word x) { return static_cast<unsigned>(((x & highs) * 0x0002040810204081) >> 56); }
-
-// Eight columns in a word at a time, as add_groups_avx2 does 64.
+// Eight columns in a word at a time, as add_groups_avx2 does 64: each byte of
+// the first operand biased by 246 (0xf6), so that a column whose digit sum is
+// 10 or more carries out of its byte, and one whose sum is 9 passes on the
+// carry it receives: the word's binary addition is the decimal one. A byte
+// that carried out holds its digit; one that did not holds 246 more.
 std::size_t add_groups_words(const char *a, const char *b, std::size_t n, int &carry, char *&out)
 {
     std::size_t i = 0;
+    word c = static_cast<word>(carry);
     for (; n - i >= 8; i += 8) {
         word wa = load_word(a + i), wb = b != nullptr ? load_word(b + i) : zeros;
         if (!all_digits(wa) || !all_digits(wb))
             break;
-        word s = (wa - zeros) + (wb - zeros);        // column sums, 0 to 18
-        word ge10 = (s + ones * (128 - 10)) & highs; // sum of 10 or more
-        word ge9 = (s + ones * (128 - 9)) & highs;   // sum of 9 or more
-        unsigned g = gather(ge10), x = gather(ge9);  // generate, generate or propagate
-        unsigned total = g + x + static_cast<unsigned>(carry);
-        unsigned into = total ^ g ^ x;    // the columns that receive a carry
-        word t = s + spread[into & 0xff]; // 0 to 19
-        word over = ((t + ones * (128 - 10)) & highs) >> 7;
-        store_word(out, t - over * 10 + zeros);
+        word r = 0;
+        c = add_biased(wa - zeros, wb - zeros, c, r);
+        store_word(out, digits_of_biased(r));
         out += 8;
-        carry = static_cast<int>(total >> 8);
     }
+    carry = static_cast<int>(c);
     return i;
 }
 

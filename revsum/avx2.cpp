@@ -3,6 +3,8 @@
 // the processor able to run it.
 #include "avx2.h"
 
+#include "window.h"
+
 #ifdef REVSUM_AVX2
 
 #include <immintrin.h>
@@ -133,44 +135,40 @@ AVX2 const char *find_low_avx2(const char *p, const char *end)
     return p;
 }
 
-// A pair in one window: the window's whitespace bytes as bits give where each
-// token starts and ends; the two operands, loaded from their starts with the
-// bytes past their ends as zeros, are summed as 32 columns at once.
-AVX2 void short_pairs_avx2(const char *&p, const char *end, long long &count, char *&out,
-                           const char *out_end)
-{
-    const __m256i nine = _mm256_set1_epi8(9), eight = _mm256_set1_epi8(8);
-    const char *at = p;
-    char *to = out;
-    long long left = count;
-    while (left > 0 && end - at >= 64 && out_end - to >= 64) {
+// The pairs in a window, its whitespace and digits classified 32 bytes at a
+// time; the two operands of each, loaded from their starts with the bytes
+// past their ends as zeros, summed as 32 columns at once.
+namespace {
+
+struct classify_avx2 {
+    AVX2 window_bits operator()(const char *at) const
+    {
         __m256i w0 = load(at), w1 = load(at + 32);
-        u64 space = mask(spaces(w0)) | mask(spaces(w1)) << 32;
-        u64 digit = mask(digit_bytes(w0)) | mask(digit_bytes(w1)) << 32;
-        u64 token = ~space;
-        u64 ends = space & token << 1;      // whitespace just after a token
-        u64 starts = token & ~(token << 1); // at already starts a token or whitespace
-        u64 second = ends & (ends - 1);
-        if (second == 0)
-            break; // the window does not hold both operands' ends
-        int a0 = std::countr_zero(starts), a1 = std::countr_zero(ends);
-        int b0 = std::countr_zero(starts & (starts - 1)), b1 = std::countr_zero(second);
-        int la = a1 - a0, lb = b1 - b0, n = la > lb ? la : lb;
-        if ((token & ~digit & ((u64{1} << b1) - 1)) != 0 || n > 31)
-            break;
-        __m256i s = _mm256_add_epi8(columns(at + a0, la), columns(at + b0, lb));
+        return {mask(spaces(w0)) | mask(spaces(w1)) << 32,
+                mask(digit_bytes(w0)) | mask(digit_bytes(w1)) << 32};
+    }
+};
+
+struct sum_avx2 {
+    AVX2 char *operator()(const char *a, int la, const char *b, int lb, int n, char *to) const
+    {
+        const __m256i nine = _mm256_set1_epi8(9), eight = _mm256_set1_epi8(8);
+        __m256i s = _mm256_add_epi8(columns(a, la), columns(b, lb));
         u64 c = 0;
         u64 into = carries(mask(_mm256_cmpgt_epi8(s, nine)), mask(_mm256_cmpgt_epi8(s, eight)), c);
         store(to, digits(s, static_cast<std::uint32_t>(into)));
-        to += n + static_cast<int>(into >> n & 1); // the carry out of the last column, a digit 1
-        if (left != 1)
-            *to++ = '\n';
-        left--;
-        at += b1;
+        return to + n + static_cast<int>(into >> n & 1); // the carry out of the last column, a 1
     }
-    p = at;
-    out = to;
-    count = left;
+};
+
+} // namespace
+
+// Flattened: the walk and the window's functions all inlined into this one,
+// compiled for AVX2.
+AVX2 __attribute__((flatten)) void
+short_pairs_avx2(const char *&p, const char *end, long long &count, char *&out, const char *out_end)
+{
+    walk_windows(p, end, count, out, out_end, classify_avx2{}, sum_avx2{});
 }
 
 AVX2 std::size_t pack_avx2(const char *p, std::size_t n, char *out)

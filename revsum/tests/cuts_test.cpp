@@ -103,6 +103,87 @@ TEST(Cuts, OperandsAtEachWidth)
     });
 }
 
+// Pairs of 1 to 20 digits, mostly nines so that carries run out of them, the
+// pairs ending at every offset of a window and crossing windows' ends.
+std::string short_pairs_across_windows(std::size_t pairs)
+{
+    std::string s = std::to_string(pairs);
+    for (std::size_t i = 0; i < pairs; i++) {
+        s += i % 5 == 0 ? "\n" : i % 7 == 0 ? " \t" : " ";
+        s += nines(1 + i * 7 % 20, i % 2 == 0) + " " + nines(1 + i * 11 % 20, i % 3 == 0);
+    }
+    return s;
+}
+
+struct short_case {
+    const char *what;
+    std::string input;
+};
+
+// Short pairs many to a window, as the window paths take them, each input
+// whole and cut at every byte: reads that end inside a window, inside a pair
+// and just past one, each path held to the reference down to the bytes left
+// unused, so that the count ending mid-window leaves what follows unread.
+TEST(Cuts, ShortPairsInAndAcrossWindows)
+{
+    using namespace std::string_literals;
+    const std::string n31 = nines(31, false), m31 = nines(31, true), n32 = nines(32, true);
+    const std::string ones = " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1";
+    const short_case cases[] = {
+        {"several pairs to a window, with carries out of them",
+         "99 12 9 1 99 0 0 5 5 99999 1 1 9 8 2 3 77 77 4 6 123 987 00 0 9 91 19 9 5 55 555 5555"
+         " 55555 6 7 8 9 10 11 12 13 14 15 16 17"},
+        {"each kind of whitespace between the operands",
+         "99\t9\t1 1\n99\v1 1\f9 9\r\r1 22  9\t\n8 1 1 1 3 3 4 4 5 \r\n 6 7\v\v8 9 " + ones},
+        {"operands of 31 digits, carrying out of the last column",
+         "9 " + n31 + " 1 1 " + n31 + " " + m31 + " " + n31 + " " + n31 + " " + n31 + " 5 5 " +
+             m31 + " " + m31 + ones},
+        {"operands of 32 digits, beside ones of 31", "9 " + n32 + " 1 1 " + n32 + " " + n31 + " " +
+                                                         n32 + " " + n32 + " " + n31 + " 4 4" +
+                                                         ones},
+        {"operands one digit either side of each word's end, carrying across it",
+         "99 " + nines(7, false) + " 1 " + nines(8, false) + " 1 1 " + nines(9, false) + " " +
+             nines(15, true) + " " + nines(16, false) + " 1 " + nines(17, false) + " " +
+             nines(23, false) + " 1 " + nines(24, false) + " 1 1 " + nines(25, false) + ones},
+        {"pairs crossing windows' ends at every offset", short_pairs_across_windows(40)},
+        {"a byte that is no digit after pairs in the same window",
+         "99 1 2 3 4 5 6 7a 8 9 1 2 3 4 5 6 /7 8 9 : 1 2 3" + ones},
+        {"a zero byte in an operand after pairs in the same window", "99 1 2 3 4 5 6 7\0"
+                                                                     "8 9 1 2 3 4\0 5 6 7 8 9 "s +
+                                                                         ones},
+        {"whitespace filling a window between pairs",
+         "99 1 2 3 4" + repeat(' ', 70) + "5 6 7 8" + repeat('\n', 130) + "9 9" + ones},
+        {"the count ending mid-window", "3 1 2 3 4 5 6" + ones},
+        {"the count ending at a window's second pair", "2 19 91 29 92" + ones},
+    };
+    on_each_path([&] {
+        for (const auto &c : cases) {
+            bool ok = sweep(c.input, c.what, [](std::size_t size, auto check) {
+                every_cut(size, near_widths({0}), check);
+            });
+            if (!ok)
+                return;
+        }
+    });
+}
+
+// With the input idle before each read, every sum that the window paths have
+// finished is written before the read, and no part of one that is not.
+TEST(Cuts, ShortPairsAllWrittenBeforeEachWait)
+{
+    const std::string input = short_pairs_across_windows(60);
+    on_each_path([&] {
+        for (std::size_t chunk : {1u, 5u, 63u, 64u, 100u}) {
+            for (const auto &[written, ended] : idle_reads(sum_cases, input, chunk)) {
+                std::size_t used = 0;
+                std::string want = reference_sums(ended, used);
+                want.resize(want.rfind('\n') == std::string::npos ? 0 : want.rfind('\n') + 1);
+                ASSERT_EQ(written, want) << "chunk " << chunk << ", after " << ended.size();
+            }
+        }
+    });
+}
+
 // A first operand one byte either side of the most the buffer keeps, so kept
 // or held outside it, its carry rippling across that edge and across the
 // first block's end: whole, and cut near those edges and its end.
