@@ -2,6 +2,7 @@
 
 #include "avx2.h"
 #include "dispatch.h"
+#include "neon.h"
 #include "word.h"
 
 #include <algorithm>
@@ -71,6 +72,9 @@ groups_of widest()
     if constexpr (avx2_built)
         if (avx2())
             return {add_groups_avx2, 64};
+    if constexpr (neon_built)
+        if (neon())
+            return {add_groups_neon, 64};
     return {add_groups_words, 8};
 }
 

@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "avx2.h"
+#include "neon.h"
 
 namespace {
 
@@ -14,10 +15,15 @@ bool processor_has_avx2()
 #endif
 }
 
-bool in_use = processor_has_avx2();
+const bool has_avx2 = processor_has_avx2();
+bool in_use = true;
 
 } // namespace
 
-bool avx2() { return in_use; }
+bool avx2() { return in_use && has_avx2; }
 
-void use_avx2(bool on) { in_use = on && processor_has_avx2(); }
+bool neon() { return in_use && neon_built; }
+
+bool vectors() { return avx2() || neon(); }
+
+void use_vectors(bool on) { in_use = on; }

@@ -1,11 +1,17 @@
-// The code path for the processor that runs the program: AVX2 where the
-// processor has it, the portable word-at-a-time code everywhere else. Both
-// give the same bytes.
+// The code paths for the processor that runs the program: AVX2 where an
+// x86-64 processor has it, NEON on aarch64, where every processor has it, and
+// the portable word-at-a-time code everywhere else. All give the same bytes.
 #pragma once
 
-// Whether the AVX2 path is in use.
+// Whether the AVX2 paths are in use.
 bool avx2();
 
-// Turns the AVX2 path off, or back on where the processor has it, so that
-// tests can hold both paths to the same cases.
-void use_avx2(bool on);
+// Whether the NEON paths are in use.
+bool neon();
+
+// Whether any vector path is in use.
+bool vectors();
+
+// Turns the vector paths off, or back on where the processor has them, so
+// that tests can hold the portable paths to the same cases.
+void use_vectors(bool on);

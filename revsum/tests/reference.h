@@ -17,14 +17,15 @@ inline bool is_blank(char c)
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
-// Runs check with the AVX2 path off, then on where the processor has it: every
-// fast path is held to the same cases. The path is left on where it can be.
+// Runs check with the vector paths off, then on where the processor has them:
+// every fast path is held to the same cases as the portable ones. The vector
+// paths are left on where they can be.
 template <class Check> void on_each_path(Check check)
 {
-    use_avx2(false);
+    use_vectors(false);
     check();
-    use_avx2(true);
-    if (avx2())
+    use_vectors(true);
+    if (vectors())
         check();
 }
 
