@@ -4,31 +4,48 @@ out=bench/out
 mkdir -p "$out"
 g++ -O2 -o "$out/peak" bench/peak.cpp
 
+# floor_copy FILE: the name of a fresh copy of FILE made by cp, in bench/out,
+# which the copy floor is timed over. A file written in small pieces (a
+# program's output in 128 KiB writes) reads up to 40% slower than the same
+# bytes written whole, so the floor is timed over the fastest copy of them.
+floor_copy() {
+    local copy=$out/floor.$(basename "$1")
+    rm -f "$copy"
+    cp "$1" "$copy"
+    echo "$copy"
+}
+
 # time_against ROUNDS INPUT EXPECTED PROGRAM PLAIN: prints the best times, in
-# seconds, of the copy floor, PROGRAM and PLAIN, each run ROUNDS times, interleaved.
+# seconds, of the copy floor (cat of fresh copies of INPUT and EXPECTED),
+# PROGRAM and PLAIN, each run ROUNDS times, interleaved.
 time_against() {
-    local rounds=$1 input=$2 expected=$3 prog=$4 plain=$5
+    local rounds=$1 input=$2 expected=$3 prog=$4 plain=$5 in_copy out_copy
+    in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$expected")
     : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.plain"
     for _ in $(seq "$rounds"); do
-        "$out/peak" /dev/null /dev/null cat "$input" "$expected" | cut -d' ' -f1 >>"$out/t.cat"
+        "$out/peak" /dev/null /dev/null cat "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.cat"
         "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
         "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
     done
+    rm -f "$in_copy" "$out_copy"
     echo "$(sort -n "$out/t.cat" | sed -n 1p) $(sort -n "$out/t.prog" | sed -n 1p) $(sort -n "$out/t.plain" | sed -n 1p)"
 }
 
 # time_pipe ROUNDS INPUT EXPECTED PROGRAM: prints the best times, in seconds,
-# of the same bytes through pipes, `cat INPUT | cat` and `cat EXPECTED | cat`,
-# and of `cat INPUT | PROGRAM | cat`, each run ROUNDS times, interleaved.
+# of the same bytes through pipes, `cat INPUT | cat` and `cat EXPECTED | cat`
+# over fresh copies of both, and of `cat INPUT | PROGRAM | cat`, each run
+# ROUNDS times, interleaved.
 time_pipe() {
-    local rounds=$1 input=$2 expected=$3 prog=$4
+    local rounds=$1 input=$2 expected=$3 prog=$4 in_copy out_copy
+    in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$expected")
     : >"$out/t.pipes"; : >"$out/t.chain"
     for _ in $(seq "$rounds"); do
         "$out/peak" /dev/null /dev/null sh -c 'cat "$1" | cat >/dev/null; cat "$2" | cat >/dev/null' \
-            sh "$input" "$expected" | cut -d' ' -f1 >>"$out/t.pipes"
+            sh "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.pipes"
         "$out/peak" /dev/null /dev/null sh -c 'cat "$1" | "$2" | cat >/dev/null' sh "$input" "$prog" |
             cut -d' ' -f1 >>"$out/t.chain"
     done
+    rm -f "$in_copy" "$out_copy"
     echo "$(sort -n "$out/t.pipes" | sed -n 1p) $(sort -n "$out/t.chain" | sed -n 1p)"
 }
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Benchmark of namecode on the plain Release build (build-rel, without LTO).
-# Each shape is timed against its copy floor (cat of the input and of the
-# listing to /dev/null), interleaved, ROUNDS rounds (5 unless given), and the
-# median of each is taken:
+# Benchmark of namecode on two plain Release builds (without LTO): build-rel,
+# which takes the AVX2 path on processors that have it, and build-rel-portable,
+# built with -DFILTERS_PORTABLE, which takes the portable path that every
+# other processor takes. Each shape is timed against its copy floor (cat of
+# fresh copies of the input and of the listing to /dev/null), interleaved
+# with both builds, ROUNDS rounds (5 unless given), and the median of each is
+# taken:
 #   names      8,000,000 names of 2 to 12 bytes, mostly upper case, one per
 #              line or space-separated; also against a straightforward
 #              scanf/printf version;
@@ -10,11 +13,11 @@
 #              capitalised ("Robert"), the rest upper case;
 #   long name  one name of 256 MiB (all 'B', so it never has its three digits)
 #              between two short ones.
-# Then the growth of the time from 2,000,000 names to 8,000,000 and from a
-# 256 MiB name to a 1 GiB one (4x the input each; linear would be 4x); the
-# names through pipes, cat | PROGRAM | cat against the input and listing
-# through cat | cat; and peak memory on the names and on the 1 GiB name.
-# It writes about 2.1 GB into bench/out, kept for the next run.
+# Then, for each build, the growth of the time from 2,000,000 names to
+# 8,000,000 and from a 256 MiB name to a 1 GiB one (4x the input each; linear
+# would be 4x); the names through pipes, cat | PROGRAM | cat against the input
+# and listing through cat | cat; and peak memory on the names and on the
+# 1 GiB name. It writes about 2.5 GB into bench/out, kept for the next run.
 # Usage: bench/namecode.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,41 +25,57 @@ cd "$(dirname "$0")/.."
 rounds=${1:-5}
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
 cmake --build build-rel --target namecode >/dev/null
-prog=build-rel/namecode/namecode
+cmake -S . -B build-rel-portable -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS=-DFILTERS_PORTABLE >/dev/null
+cmake --build build-rel-portable --target namecode >/dev/null
+prog=build-rel/namecode/namecode portable=build-rel-portable/namecode/namecode
 g++ -O2 -o "$out/gen_names" bench/gen_names.cpp
 g++ -O2 -o "$out/namecode_plain" bench/namecode_plain.cpp
 
 # The median of the times in a file, one a line.
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# shape NAME INPUT [PLAIN]: the listing of INPUT, checked against PLAIN if
-# given, then the medians of the floor and namecode, and their ratio.
+# ratio A B: A / B, to two places.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# shape NAME INPUT [PLAIN]: the listing of INPUT, checked against the portable
+# build's and PLAIN's if given; then the medians of the floor, of both builds
+# and of PLAIN, run in turn, and their ratios to the floor.
 shape() {
-    local name=$1 input=$2 plain=${3:-true}
+    local name=$1 input=$2 plain=${3:-}
     "$prog" <"$input" >"$input.expected"
-    [ "$plain" = true ] || "$plain" <"$input" | cmp - "$input.expected"
-    time_against "$rounds" "$input" "$input.expected" "$prog" "$plain" >/dev/null
-    local floor ours
-    floor=$(median "$out/t.cat") ours=$(median "$out/t.prog")
-    printf '%-10s %6s MB in  floor %7.4f s  namecode %7.4f s  %5.2fx the floor' "$name" \
-        $(($(stat -c %s "$input") / 1000000)) "$floor" "$ours" "$(awk -v o="$ours" -v f="$floor" 'BEGIN { print o / f }')"
-    if [ "$plain" != true ]; then
-        awk -v o="$ours" -v p="$(median "$out/t.plain")" 'BEGIN { printf "  (scanf/printf %.1fx slower)", p / o }'
-    fi
+    "$portable" <"$input" | cmp - "$input.expected"
+    [ -z "$plain" ] || "$plain" <"$input" | cmp - "$input.expected"
+    local in_copy out_copy
+    in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$input.expected")
+    : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.portable"; : >"$out/t.plain"
+    for _ in $(seq "$rounds"); do
+        "$out/peak" /dev/null /dev/null cat "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.cat"
+        "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
+        "$out/peak" "$input" /dev/null "$portable" | cut -d' ' -f1 >>"$out/t.portable"
+        [ -z "$plain" ] || "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
+    done
+    rm -f "$in_copy" "$out_copy"
+    local floor ours port
+    floor=$(median "$out/t.cat") ours=$(median "$out/t.prog") port=$(median "$out/t.portable")
+    printf '%-10s %5s MB in  floor %7.4f s  AVX2 build %7.4f s %5.2fx  portable build %7.4f s %5.2fx' \
+        "$name" $(($(stat -c %s "$input") / 1000000)) "$floor" "$ours" "$(ratio "$ours" "$floor")" \
+        "$port" "$(ratio "$port" "$floor")"
+    [ -z "$plain" ] || printf '  (scanf/printf %.1fx slower)' "$(ratio "$(median "$out/t.plain")" "$ours")"
     echo
 }
 
-# growth NAME SMALL LARGE: the median times of namecode on both, and their ratio.
+# growth NAME PROGRAM SMALL LARGE: the median times of PROGRAM on both, and their ratio.
 growth() {
     : >"$out/t.small"; : >"$out/t.large"
     for _ in $(seq "$rounds"); do
-        "$out/peak" "$2" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.small"
-        "$out/peak" "$3" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.large"
+        "$out/peak" "$3" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.small"
+        "$out/peak" "$4" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.large"
     done
     local small large
     small=$(median "$out/t.small") large=$(median "$out/t.large")
-    printf '%-10s 4x the input: %7.4f s to %7.4f s, %4.2fx the time (target at most 4.6x)\n' \
-        "$1" "$small" "$large" "$(awk -v s="$small" -v l="$large" 'BEGIN { print l / s }')"
+    printf '%-24s 4x the input: %7.4f s to %7.4f s, %4.2fx the time (target at most 4.6x)\n' \
+        "$1" "$small" "$large" "$(ratio "$large" "$small")"
 }
 
 names=$out/names.txt few=$out/names-2m.txt realistic=$out/realistic.txt
@@ -71,9 +90,15 @@ shape names "$names" "$out/namecode_plain"
 shape realistic "$realistic" "$out/namecode_plain"
 shape 'long name' "$long"
 rm -f "$long.expected"
-growth names "$few" "$names"
-growth 'long name' "$long" "$huge"
-time_pipe "$rounds" "$names" "$names.expected" "$prog" >/dev/null
-report_pipe namecode "$(median "$out/t.pipes")" "$(median "$out/t.chain")"
-printf 'peak memory: %s KiB on the names, %s KiB on one 1 GiB name (target under 8 MiB)\n' \
-    "$(peak_kib "$names" "$prog")" "$(peak_kib "$huge" "$prog")"
+for build in "$prog" "$portable"; do
+    label=${build%%/*}
+    growth "names, $label" "$build" "$few" "$names"
+    growth "long name, $label" "$build" "$long" "$huge"
+done
+for build in "$prog" "$portable"; do
+    echo "${build%%/*}:"
+    time_pipe "$rounds" "$names" "$names.expected" "$build" >/dev/null
+    report_pipe namecode "$(median "$out/t.pipes")" "$(median "$out/t.chain")"
+    printf 'peak memory: %s KiB on the names, %s KiB on one 1 GiB name (target under 8 MiB)\n' \
+        "$(peak_kib "$names" "$build")" "$(peak_kib "$huge" "$build")"
+done
