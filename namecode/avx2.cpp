@@ -2,7 +2,7 @@
 
 #ifdef NAMECODE_AVX2
 
-#include "line.h"
+#include "window.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,13 +10,10 @@
 #include <cstring>
 #include <immintrin.h>
 
+// Each function here is compiled for AVX2 and BMI1 whatever the rest of the
+// program is compiled for, and called only once dispatch.cpp has found the
+// processor able to run it.
 #define AVX2 __attribute__((target("avx2,bmi")))
-
-bool have_avx2()
-{
-    __builtin_cpu_init(); // may run before the library's own constructors have
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-}
 
 namespace {
 
@@ -77,72 +74,54 @@ AVX2 std::uint32_t digit_bits(__m256i e, __m256i before)
 
 } // namespace
 
-// Each 64-byte window is classified once: its whitespace and digit bits give
-// every name in it, and each line is a few wide stores, the name blended over
-// blanks. The next window starts at the first name not ended in this one.
-char *short_lines(const char *p, const char *end, char *d, const char *last, const char **next)
-{
-    const table t = letters();
-    const __m256i blanks = _mm256_set1_epi8(' ');
-    const __m256i columns =
-        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    // The window's entries, then '0' for the positions past it that stand for
-    // a missing digit.
-    unsigned char e[128];
-    store(e + 64, _mm256_set1_epi8('0'));
-    store(e + 96, _mm256_set1_epi8('0'));
-    while (p < end && d <= last) {
-        auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
+namespace {
+
+// A window is two vectors: each byte's table entry and whitespace bit, and
+// its digit bits from the entries. A line's start is two or three wide
+// stores, the name blended over the blanks.
+struct window_avx2 {
+    table t;
+    __m256i blanks = _mm256_set1_epi8(' ');
+    __m256i columns = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+
+    AVX2 void classify(const char *p, window &w) const
+    {
         __m256i v0 = load(p), v1 = load(p + 32);
         __m256i e0 = entries(t, v0), e1 = entries(t, v1);
-        store(e, e0);
-        store(e + 32, e1);
-        std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
-        std::uint64_t space = (spaces(v0) | std::uint64_t{spaces(v1)} << 32) & valid;
-        std::uint64_t word = ~space & valid;
-        std::uint64_t starts = word & ~(word << 1);
-        std::uint64_t digits =
-            digit_bits(e0, _mm256_setzero_si256()) | std::uint64_t{digit_bits(e1, e0)} << 32;
-        for (; starts != 0; starts &= starts - 1) {
-            auto s = static_cast<unsigned>(std::countr_zero(starts));
-            std::uint64_t rest = space >> s;
-            if (rest == 0) {
-                *next = p + s;
-                return d;
-            }
-            auto len = static_cast<unsigned>(std::countr_zero(rest));
-            std::uint64_t k = (digits >> s) & ((std::uint64_t{1} << len) - 1) & ~std::uint64_t{1};
-            // 64, past the window, where a digit is missing; tzcnt gives it
-            // with no branch.
-            auto a = _tzcnt_u64(k);
-            k = _blsr_u64(k);
-            auto b = _tzcnt_u64(k);
-            k = _blsr_u64(k);
-            auto c = _tzcnt_u64(k);
-            std::uint64_t tail = std::uint64_t{static_cast<unsigned char>(p[s])} |
-                                 std::uint64_t{e[s + a]} << 8 | std::uint64_t{e[s + b]} << 16 |
-                                 std::uint64_t{e[s + c]} << 24 | std::uint64_t{'\n'} << 32;
-            store(d, blanks);
-            if (len <= field) {
-                __m256i in = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), columns);
-                store(d + indent, _mm256_blendv_epi8(blanks, load(p + s), in));
-                std::memcpy(d + indent + field, &tail, sizeof tail);
-                d += indent + field + 5;
-            } else {
-                store(d + indent, load(p + s));
-                store(d + indent + 32, load(p + s + 32));
-                std::memcpy(d + indent + len, &tail, sizeof tail);
-                d += indent + len + 5;
-            }
-        }
-        p += n;
+        store(w.e, e0);
+        store(w.e + 32, e1);
+        w.space = spaces(v0) | std::uint64_t{spaces(v1)} << 32;
+        w.digits = digit_bits(e0, _mm256_setzero_si256()) | std::uint64_t{digit_bits(e1, e0)} << 32;
     }
-    *next = p;
-    return d;
+
+    // tzcnt gives 64 for none with no branch.
+    AVX2 static std::size_t lowest(std::uint64_t m) { return _tzcnt_u64(m); }
+
+    AVX2 void name_field(char *d, const char *name, std::size_t len) const
+    {
+        __m256i in = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), columns);
+        store(d, blanks);
+        store(d + indent, _mm256_blendv_epi8(blanks, load(name), in));
+    }
+
+    AVX2 void long_field(char *d, const char *name) const
+    {
+        store(d, blanks);
+        store(d + indent, load(name));
+        store(d + indent + 32, load(name + 32));
+    }
+};
+
+} // namespace
+
+AVX2 char *short_lines_avx2(const char *p, const char *end, char *d, const char *last,
+                            const char **next)
+{
+    return short_lines(p, end, d, last, next, window_avx2{letters()});
 }
 
-const char *find_space_avx2(const char *p, const char *end)
+AVX2 const char *find_space_avx2(const char *p, const char *end)
 {
     while (p < end) {
         std::uint32_t m = spaces(load(p));
@@ -153,7 +132,7 @@ const char *find_space_avx2(const char *p, const char *end)
     return end;
 }
 
-void feed_code_avx2(coder &c, std::string_view piece)
+AVX2 void feed_code_avx2(coder &c, std::string_view piece)
 {
     const table t = letters();
     // The entries of the bytes before, in the last byte: 0 after a byte

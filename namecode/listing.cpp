@@ -1,8 +1,12 @@
 #include "listing.h"
 
 #include "avx2.h"
+#include "dispatch.h"
 #include "line.h"
+#include "neon.h"
 #include "soundex.h"
+#include "window.h"
+#include "words.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,15 +20,12 @@ namespace {
 constexpr std::string_view blanks = "                                  "; // indent + field
 
 constexpr std::size_t block = std::size_t{128} * 1024;
-// Room past a block of input for the wide loads of the scanning paths: the
-// portable short_line copies 32 bytes of a name of one byte, which ends
-// with the whitespace after it.
-constexpr std::size_t portable_overread = 32 - 2;
+// Room past a block of input for the wide loads of the scanning paths, each
+// of which loads a window of 64 bytes whole when one byte of it is left.
 constexpr std::size_t slack = 64;
-static_assert(slack >= portable_overread, "the portable loads past the data stay in inbuf");
-#ifdef NAMECODE_AVX2
+static_assert(slack >= words_overread, "the portable loads past the data stay in inbuf");
 static_assert(slack >= avx2_overread, "the AVX2 loads past the data stay in inbuf");
-#endif
+static_assert(slack >= neon_overread, "the NEON loads past the data stay in inbuf");
 
 // Aligned no wider than a cache line: the sanitizer guards the bytes past
 // a buffer aligned no wider than its red zones.
@@ -105,118 +106,37 @@ const char *skip_space(const char *p, const char *end)
     return p;
 }
 
-// The eight bytes at p as a word whose lowest byte is the first, on machines
-// of either byte order (compilers make this one load, byte-reversed where the
-// machine is big-endian).
-std::uint64_t load_le(const char *p)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) {
-        w = (w & 0x00ff00ff00ff00ff) << 8 | (w >> 8 & 0x00ff00ff00ff00ff);
-        w = (w & 0x0000ffff0000ffff) << 16 | (w >> 16 & 0x0000ffff0000ffff);
-        w = w << 32 | w >> 32;
-    }
-    return w;
-}
-
-// The first whitespace byte in [p, end), or end. May read up to 7 bytes past
-// end. Whitespace bytes are all below 0x21, so a word is tested for such bytes
-// at once and only a flagged byte is looked at on its own.
-const char *find_space(const char *p, const char *end)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-    while (p < end) {
-        std::uint64_t w = load_le(p);
-        // The lowest flagged byte is exactly the lowest byte below 0x21;
-        // higher flags may be false.
-        std::uint64_t low = (w - ones * 0x21) & ~w & highs;
-        if (low == 0) {
-            p += sizeof w;
-            continue;
-        }
-        p += std::countr_zero(low) / 8;
-        if (p >= end || is_space(*p))
-            break;
-        p++;
-    }
-    return std::min(p, end);
-}
-
-#ifdef NAMECODE_AVX2
-bool avx2 = have_avx2();
-#else
-constexpr bool avx2 = false;
-#endif
-
 // The paths for long names: scanned for their end, and coded until the code
 // has its digits.
 const char *scan(const char *p, const char *end)
 {
-#ifdef NAMECODE_AVX2
-    if (avx2)
-        return find_space_avx2(p, end);
-#endif
-    return find_space(p, end);
+    if constexpr (avx2_built)
+        if (avx2())
+            return find_space_avx2(p, end);
+    return find_space_words(p, end);
 }
 
 void feed(coder &c, std::string_view piece)
 {
-#ifdef NAMECODE_AVX2
-    if (avx2)
-        return feed_code_avx2(c, piece);
-#endif
-    feed_code(c, piece);
+    if constexpr (avx2_built)
+        if (avx2())
+            return feed_code_avx2(c, piece);
+    feed_code_words(c, piece);
 }
 
-// The portable path for short names: each byte's class, the table's code or
-// whitespace, from one table, so that a single pass over a name finds its end
-// and its digits.
-constexpr unsigned char blank_class = 0xff;
-unsigned char classes[256];
+// The lister of short names this processor takes.
+using lister = char *(*)(const char *p, const char *end, char *d, const char *last,
+                         const char **next);
 
-void fill_classes()
+lister short_lister()
 {
-    for (unsigned b = 0; b < 256; b++)
-        classes[b] = is_space(static_cast<char>(b)) ? blank_class : str[b];
-}
-
-// Lists the name at p if it ends before end and fits the field, as one line
-// of fixed size; returns the byte after it, or p if not. The digits gather in
-// a word, the first in its second byte: every code is '0' with low bits set,
-// so or-ing in "000" leaves them and fills in the missing ones. The name is
-// copied with the bytes after it, which the block's slack makes readable, and
-// blanks go over those.
-const char *short_line(output &o, const char *p, const char *end)
-{
-    auto most = std::min(static_cast<std::size_t>(end - p), field + 1);
-    std::uint64_t digits = 0;
-    unsigned kept = 1;
-    std::size_t len = 1;
-    unsigned prev = classes[static_cast<unsigned char>(p[0])];
-    for (; len < most; len++) {
-        unsigned e = classes[static_cast<unsigned char>(p[len])];
-        if (e == blank_class)
-            break;
-        // Arithmetic, not branches: which bytes give digits is not predictable.
-        unsigned keep = static_cast<unsigned>(e != 0) & static_cast<unsigned>(e != prev) &
-                        static_cast<unsigned>(kept < 4);
-        digits |= std::uint64_t{e & (0u - keep)} << (8 * kept);
-        kept += keep;
-        prev = e;
-    }
-    if (len == most)
-        return p;
-    digits |= 0x30303000;
-    const char tail[5] = {p[0], static_cast<char>(digits >> 8), static_cast<char>(digits >> 16),
-                          static_cast<char>(digits >> 24), '\n'};
-    char *d = reserve(o, indent + field + 32);
-    std::memcpy(d, blanks.data(), blanks.size());
-    std::memcpy(d + indent, p, 32);
-    std::memcpy(d + indent + len, blanks.data(), 32);
-    std::memcpy(d + indent + field, tail, sizeof tail);
-    o.len += indent + field + sizeof tail;
-    return p + len;
+    if constexpr (avx2_built)
+        if (avx2())
+            return short_lines_avx2;
+    if constexpr (neon_built)
+        if (neon())
+            return short_lines_neon;
+    return short_lines_words;
 }
 
 // A name of any length, written as its pieces arrive.
@@ -249,21 +169,13 @@ void end_line(output &o, const long_name &n)
 
 } // namespace
 
-void use_avx2(bool on)
-{
-#ifdef NAMECODE_AVX2
-    avx2 = on && have_avx2();
-#else
-    static_cast<void>(on);
-#endif
-}
-
 namespace {
 
 outcome list(const source &in, const sink &out, const readiness &ready, bool framed)
 {
     output o{out, 0, 0};
     fill_classes();
+    const lister short_lines = short_lister();
     if (framed)
         put(o, header);
     long_name pending{};
@@ -294,24 +206,13 @@ outcome list(const source &in, const sink &out, const readiness &ready, bool fra
             p = skip_space(p, end);
             if (p == end)
                 break;
-#ifdef NAMECODE_AVX2
-            if (avx2) {
-                const char *next = p;
-                char *d = reserve(o, window_room);
-                d = short_lines(p, end, d, outbuf + block - window_room, &next);
-                o.len = static_cast<std::size_t>(d - outbuf);
-                if (next != p) {
-                    p = next;
-                    continue;
-                }
-            }
-#endif
-            if (!avx2) {
-                const char *next = short_line(o, p, end);
-                if (next != p) {
-                    p = next;
-                    continue;
-                }
+            const char *next = p;
+            char *d = reserve(o, window_room);
+            d = short_lines(p, end, d, outbuf + block - window_room, &next);
+            o.len = static_cast<std::size_t>(d - outbuf);
+            if (next != p) {
+                p = next;
+                continue;
             }
             const char *q = scan(p, end);
             auto len = static_cast<std::size_t>(q - p);

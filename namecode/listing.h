@@ -21,11 +21,6 @@ struct outcome {
     int err;     // the errno of that failure
 };
 
-// Whether the listing takes its AVX2 path where the processor has one, as it
-// does from the start; off, it takes the portable path that serves every
-// other processor.
-void use_avx2(bool on);
-
 // Lists every name read from in on out. Output goes out in blocks, and before
 // a read that would wait, all that is pending up to its last line feed: no
 // finished line is held back while the input is idle, and a partial one waits

@@ -53,8 +53,8 @@ bool sweep(const std::string &input, std::initializer_list<std::size_t> from = {
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
-// The edges of the vectors, one byte either side.
-constexpr std::size_t widths[] = {31, 32, 63, 64, 127, 128};
+// The edges of the portable path's words and of the vectors, one byte either side.
+constexpr std::size_t widths[] = {8, 16, 31, 32, 63, 64, 127, 128};
 
 TEST_P(Cuts, TheNamesThatLostADigit)
 {
@@ -64,15 +64,16 @@ TEST_P(Cuts, TheNamesThatLostADigit)
 
 // A name whose probe, a few bytes that code, repeat or separate, sits just
 // before, at and just after each vector width of the name, after a run of
-// bytes that give no digit: the same code as the first byte, or vowels; then
-// enough bytes for a whole vector past it.
+// bytes that give no digit: the same code as the first byte, vowels, or a
+// code that differs from the first byte's and then repeats; then enough bytes
+// for a whole vector past it.
 TEST_P(Cuts, LongNamesWithTheirDigitsAtEachWidth)
 {
     const char *probes[] = {"B", "AB", "3B", "HB", "bB", "BB", "\200B", "BDL"};
     for (std::size_t width : widths) {
         for (std::size_t at = width - 2; at <= width + 2; at++) {
             for (const char *probe : probes) {
-                for (char run : {'B', 'A'}) {
+                for (char run : {'B', 'A', 'D'}) {
                     std::string name = "B" + repeat(run, at - 1) + probe + repeat('A', 40);
                     if (!sweep(name + " LEE\n"))
                         return;

@@ -1,6 +1,8 @@
 // Fuzz target: arbitrary bytes through the listing, read whole and in reads of
 // random sizes with the input idle now and then, held to the reference
-// listing, on the AVX2 path where the processor has it and on the portable path.
+// listing, on the vector path (AVX2 or NEON) where the processor has one and
+// on the portable path.
+#include "dispatch.h"
 #include "reference.h"
 
 #include <cstdint>
@@ -30,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             input.append(reinterpret_cast<const char *>(data), size);
 
     std::string want = reference(input);
-    for (bool avx2 : {true, false}) {
-        use_avx2(avx2);
+    for (bool vectors : {true, false}) {
+        use_vectors(vectors);
         check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
         // Reads of random small sizes, 1 byte often, the input idle before some of
         // them; long inputs in odd-sized reads.

@@ -1,8 +1,9 @@
-// Tests that run on the AVX2 path, where the processor has it, and on the
-// portable path: a suite is made of OnEachPath and instantiated with
-// each_path and path_name.
+// Tests that run on this machine's vector path (AVX2 or NEON), where the
+// processor has one, and on the portable path: a suite is made of OnEachPath
+// and instantiated with each_path and path_name.
 #pragma once
 
+#include "dispatch.h"
 #include "listing.h"
 #include "soundex.h"
 
@@ -15,14 +16,14 @@ class OnEachPath : public ::testing::TestWithParam<bool> {
     void SetUp() override
     {
         gen();
-        use_avx2(GetParam());
+        use_vectors(GetParam());
     }
-    void TearDown() override { use_avx2(true); }
+    void TearDown() override { use_vectors(true); }
 };
 
 inline const auto each_path = ::testing::Values(true, false);
 
 inline std::string path_name(const ::testing::TestParamInfo<bool> &p)
 {
-    return p.param ? "avx2" : "portable";
+    return p.param ? "vectors" : "portable";
 }

@@ -1,3 +1,4 @@
+#include "dispatch.h"
 #include "reference.h"
 #include "soundex.h"
 
@@ -72,12 +73,12 @@ TEST_F(Soundex, EachUpperCaseLetterHasItsDigitAndOtherBytesNone)
         want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
     }
     want += closing;
-    for (bool avx2 : {true, false}) {
-        use_avx2(avx2);
+    for (bool vectors : {true, false}) {
+        use_vectors(vectors);
         for (std::size_t chunk : {std::size_t{1}, input.size()})
-            EXPECT_EQ(listed(input, chunk), want) << "chunk " << chunk << ", AVX2 " << avx2;
+            EXPECT_EQ(listed(input, chunk), want) << "chunk " << chunk << ", vectors " << vectors;
     }
-    use_avx2(true);
+    use_vectors(true);
 }
 
 TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)

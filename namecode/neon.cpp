@@ -1,0 +1,59 @@
+// The NEON path, for aarch64, where every processor has NEON: a window of 64
+// bytes classified in four vectors, each byte's letter code from a table
+// look-up of 64 entries, then its lines written as on every path (window.h).
+#include "neon.h"
+
+#ifdef NAMECODE_NEON
+
+#include "soundex.h"
+#include "window.h"
+
+#include <arm_neon.h>
+
+#include <cstdint>
+
+namespace {
+
+// The bits of four vectors of all-ones or all-zero bytes, the first byte's lowest.
+std::uint64_t bits_of(uint8x16_t m0, uint8x16_t m1, uint8x16_t m2, uint8x16_t m3)
+{
+    const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    uint8x16_t a = vpaddq_u8(vandq_u8(m0, weights), vandq_u8(m1, weights));
+    uint8x16_t b = vpaddq_u8(vandq_u8(m2, weights), vandq_u8(m3, weights));
+    uint8x16_t s = vpaddq_u8(a, b);
+    s = vpaddq_u8(s, s);
+    return vgetq_lane_u64(vreinterpretq_u64_u8(s), 0);
+}
+
+struct window_neon : field_copies {
+    // The table's entries for the bytes 0x40 to 0x7f, which hold every
+    // upper-case letter; a look-up of any other byte gives 0.
+    uint8x16x4_t letters;
+
+    void classify(const char *p, window &w) const
+    {
+        const auto *q = reinterpret_cast<const unsigned char *>(p);
+        uint8x16_t space[4], digit[4], before = vdupq_n_u8(0);
+        for (unsigned j = 0; j < 4; j++) {
+            uint8x16_t v = vld1q_u8(q + 16 * j);
+            uint8x16_t e = vqtbl4q_u8(letters, vsubq_u8(v, vdupq_n_u8(0x40)));
+            vst1q_u8(w.e + 16 * j, e);
+            space[j] = vorrq_u8(vceqq_u8(v, vdupq_n_u8(' ')),
+                                vcleq_u8(vsubq_u8(v, vdupq_n_u8('\t')), vdupq_n_u8('\r' - '\t')));
+            uint8x16_t previous = vextq_u8(before, e, 15);
+            digit[j] = vbicq_u8(vtstq_u8(e, e), vceqq_u8(e, previous));
+            before = e;
+        }
+        w.space = bits_of(space[0], space[1], space[2], space[3]);
+        w.digits = bits_of(digit[0], digit[1], digit[2], digit[3]);
+    }
+};
+
+} // namespace
+
+char *short_lines_neon(const char *p, const char *end, char *d, const char *last, const char **next)
+{
+    return short_lines(p, end, d, last, next, window_neon{{}, vld1q_u8_x4(&str[0x40])});
+}
+
+#endif

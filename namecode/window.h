@@ -1,0 +1,127 @@
+// Short names found a window of 64 input bytes at a time: each path classifies
+// a window its own way, and the names' lines are written from that
+// classification the same way on every path (window_lines), the path giving
+// the stores of a line's blanks and name.
+#pragma once
+
+#include "line.h"
+#include "words.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// Bytes of output that one window of 64 input bytes may give.
+inline constexpr std::size_t window_room = 32 * 39 + 64;
+
+// A window of 64 input bytes, classified.
+struct window {
+    // Each byte's letter code, '1' to '6' where it has one; then, from e[64]
+    // on, '0', which stands for a missing digit.
+    unsigned char e[128];
+    std::uint64_t space; // the whitespace bytes, the first byte's lowest bit
+    // The bytes whose code is a digit of the name they are in, past its first
+    // byte: a code that differs from the byte's before it (a byte without a
+    // code resets the previous code, which then differs from every code).
+    std::uint64_t digits;
+};
+
+inline constexpr std::string_view window_blanks = "                                ";
+
+// A line's indent and name field in copies of fixed sizes, for the paths with
+// no wider stores of their own: the name with the bytes after it, blanks over
+// those. Each may write up to 64 bytes past the line's end, and reads 32 or
+// 64 bytes from the name's start.
+struct field_copies {
+    // The lowest bit of m, which has no bit 63 (no name in the window is 63
+    // bytes long), or 64 if it has none: bit 63 stands for none, and is moved
+    // to 64. Arithmetic, not branches: how many digits a name has is not
+    // predictable, and std::countr_zero(0) may become a branch.
+    static std::size_t lowest(std::uint64_t m)
+    {
+        auto i = static_cast<std::size_t>(std::countr_zero(m | std::uint64_t{1} << 63));
+        return i + ((i + 1) >> 6);
+    }
+    // The indent and the field of a name of len bytes, len at most field.
+    static void name_field(char *d, const char *name, std::size_t len)
+    {
+        std::memcpy(d, window_blanks.data(), 32);
+        std::memcpy(d + indent, name, 32);
+        std::memcpy(d + indent + len, window_blanks.data(), 32);
+    }
+    // The indent and a name longer than the field, shorter than 64 bytes.
+    static void long_field(char *d, const char *name)
+    {
+        std::memcpy(d, window_blanks.data(), 32);
+        std::memcpy(d + indent, name, 64);
+    }
+};
+
+// Writes from d the lines of the names that start in the n bytes of the
+// window at p (the byte before p being whitespace or none) and end in them,
+// their indent and field with path's stores. At the first that does not end
+// in them, returns false with next at its first byte.
+template <class Path>
+[[gnu::always_inline]] inline bool window_lines(const char *p, std::size_t n, const window &w,
+                                                char *&d, const char *&next, const Path &path)
+{
+    std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
+    std::uint64_t space = w.space & valid;
+    std::uint64_t word = ~space & valid;
+    std::uint64_t starts = word & ~(word << 1);
+    for (; starts != 0; starts &= starts - 1) {
+        auto s = static_cast<std::size_t>(std::countr_zero(starts));
+        std::uint64_t rest = space >> s;
+        if (rest == 0) {
+            next = p + s;
+            return false;
+        }
+        auto len = static_cast<std::size_t>(std::countr_zero(rest));
+        std::uint64_t k = (w.digits >> s) & ((std::uint64_t{1} << len) - 1) & ~std::uint64_t{1};
+        // 64, past the window, where a digit is missing: e[] has '0' there.
+        std::uint64_t tail = std::uint64_t{static_cast<unsigned char>(p[s])} |
+                             std::uint64_t{w.e[s + path.lowest(k)]} << 8;
+        k &= k - 1;
+        tail |= std::uint64_t{w.e[s + path.lowest(k)]} << 16;
+        k &= k - 1;
+        tail |= std::uint64_t{w.e[s + path.lowest(k)]} << 24 | std::uint64_t{'\n'} << 32;
+        if (len <= field) {
+            path.name_field(d, p + s, len);
+            store_le(d + indent + field, tail);
+            d += indent + field + 5;
+        } else {
+            path.long_field(d, p + s);
+            store_le(d + indent + len, tail);
+            d += indent + len + 5;
+        }
+    }
+    return true;
+}
+
+// Lists the names in [p, end) that end before it, the byte before p being
+// whitespace or none, writing their lines from d for as long as d is at most
+// last. Returns the end of the lines; *next is the first byte not listed,
+// which starts a name that does not end within 64 bytes or before end.
+// path.classify(q, w) classifies the 64 bytes at q into w, all but w.e's
+// '0's; all 64 are read, whatever of them lies past end. path.lowest,
+// path.name_field and path.long_field do as field_copies's do.
+template <class Path>
+[[gnu::always_inline]] inline char *short_lines(const char *p, const char *end, char *d,
+                                                const char *last, const char **next,
+                                                const Path &path)
+{
+    window w;
+    std::memset(w.e + 64, '0', 64);
+    while (p < end && d <= last) {
+        auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
+        path.classify(p, w);
+        if (!window_lines(p, n, w, d, *next, path))
+            return d;
+        p += n;
+    }
+    *next = p;
+    return d;
+}

@@ -1,0 +1,114 @@
+// The portable path: a window of short names classified a word at a time with
+// a table of byte classes, and long names scanned and coded a word at a time.
+// Beside each, the byte-at-a-time form it stands in for: feed_code
+// (soundex.h) and, for the classes, is_space and the letter code table.
+#include "words.h"
+
+#include "window.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// Whitespace: space, and tab to carriage return.
+bool is_space(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+// Each byte's class: whitespace, or its entry in the letter code table (0 or
+// '1' to '6'), so that one look-up per byte classifies a window.
+constexpr unsigned char blank_class = 0xff;
+unsigned char classes[256];
+
+// A window's bytes a word at a time: each word's eight classes are looked up
+// and put together, then its whitespace and digit bytes found in the word at
+// once. A blank's class is all ones, so the blanks are the bytes where the
+// word's complement is 0.
+struct window_words : field_copies {
+    void classify(const char *p, window &w) const
+    {
+        const auto *q = reinterpret_cast<const unsigned char *>(p);
+        std::uint64_t space = 0, digits = 0, before = 0; // before: the previous word's classes
+        for (unsigned j = 0; j < 64; j += 8) {
+            std::uint64_t c = 0;
+            for (unsigned i = 0; i < 8; i++)
+                c |= std::uint64_t{classes[q[j + i]]} << (8 * i);
+            store_le(w.e + j, c);
+            space |= std::uint64_t{byte_bits(~nonzero_bytes(~c) & highs)} << j;
+            std::uint64_t shifted = c << 8 | before >> 56;
+            digits |= std::uint64_t{byte_bits(nonzero_bytes(c) & nonzero_bytes(c ^ shifted))} << j;
+            before = c;
+        }
+        w.space = space;
+        w.digits = digits;
+    }
+};
+
+} // namespace
+
+void fill_classes()
+{
+    for (unsigned b = 0; b < 256; b++)
+        classes[b] = is_space(static_cast<unsigned char>(b)) ? blank_class : str[b];
+}
+
+char *short_lines_words(const char *p, const char *end, char *d, const char *last,
+                        const char **next)
+{
+    return short_lines(p, end, d, last, next, window_words{});
+}
+
+// Whitespace bytes are all below 0x21, so a word is tested for such bytes at
+// once and only a flagged byte is looked at on its own. May read up to 7
+// bytes past end.
+const char *find_space_words(const char *p, const char *end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    while (p < end) {
+        std::uint64_t w = load_le(p);
+        // The lowest flagged byte is exactly the lowest byte below 0x21;
+        // higher flags may be false.
+        std::uint64_t low = (w - ones * 0x21) & ~w & highs;
+        if (low == 0) {
+            p += sizeof w;
+            continue;
+        }
+        p += std::countr_zero(low) / 8;
+        if (p >= end || is_space(static_cast<unsigned char>(*p)))
+            break;
+        p++;
+    }
+    return std::min(p, end);
+}
+
+// A word gives no digit where each of its bytes has no code or the code of
+// the byte before it; the code after it is then its last byte's. A word of
+// one byte repeated, without a code or with the previous one, is passed over
+// with one look-up, as a long run of one letter is.
+void feed_code_words(coder &c, std::string_view piece)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    while (c.len < 4 && piece.size() >= 8) {
+        // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): 8 bytes are there
+        const auto *q = reinterpret_cast<const unsigned char *>(piece.data());
+        std::uint64_t w = load_le(q);
+        int first = str[q[0]];
+        if (w == ones * q[0] && (first == 0 || first == c.prev)) {
+            c.prev = first != 0 ? first : -1;
+            piece.remove_prefix(8);
+            continue;
+        }
+        std::uint64_t e = 0;
+        for (unsigned i = 0; i < 8; i++)
+            e |= std::uint64_t{str[q[i]]} << (8 * i);
+        std::uint64_t before = e << 8 | static_cast<unsigned>(c.prev < 0 ? 0 : c.prev);
+        if ((nonzero_bytes(e) & nonzero_bytes(e ^ before)) != 0) {
+            feed_code(c, piece.substr(0, 8));
+        } else {
+            auto last = static_cast<int>(e >> 56);
+            c.prev = last != 0 ? last : -1;
+        }
+        piece.remove_prefix(8);
+    }
+    feed_code(c, piece);
+}
