@@ -44,21 +44,47 @@ char *add_plain(const char *a, const char *b, std::size_t n, int &carry, char *o
 // 10 or more carries out of its byte, and one whose sum is 9 passes on the
 // carry it receives: the word's binary addition is the decimal one. A byte
 // that carried out holds its digit; one that did not holds 246 more.
-std::size_t add_groups_words(const char *a, const char *b, std::size_t n, int &carry, char *&out)
+
+// Adds the word of columns at i, of a and, with two, of b, if its bytes are
+// all digits; false if not.
+template <bool two> bool add_word(const char *a, const char *b, std::size_t i, word &c, char *to)
+{
+    word wa = load_word(a + i), wb = two ? load_word(b + i) : zeros;
+    word da = wa - zeros, db = wb - zeros;
+    // all_digits of both words at once: the lowest byte that is no digit, below
+    // '0', above '9' or from 0x80, sets its high bit in one of the four, and a
+    // word of digits sets none
+    if (((da | db | (wa + ones * 0x46) | (wb + ones * 0x46)) & highs) != 0)
+        return false;
+    word r = 0;
+    c = add_biased(da, db, c, r);
+    store_word(to + i, digits_of_biased(r));
+    return true;
+}
+
+template <bool two>
+std::size_t words(const char *a, const char *b, std::size_t n, int &carry, char *&out)
 {
     std::size_t i = 0;
     word c = static_cast<word>(carry);
-    for (; n - i >= 8; i += 8) {
-        word wa = load_word(a + i), wb = b != nullptr ? load_word(b + i) : zeros;
-        if (!all_digits(wa) || !all_digits(wb))
-            break;
-        word r = 0;
-        c = add_biased(wa - zeros, wb - zeros, c, r);
-        store_word(out, digits_of_biased(r));
-        out += 8;
+    char *to = out; // held apart from out, which any store of a digit might change
+    auto step = [&] {
+        bool added = add_word<two>(a, b, i, c, to);
+        i += added ? 8 : 0;
+        return added;
+    };
+    while (n - i >= 16 && step() && step()) { // two words a turn, while two are left
     }
+    if (n - i >= 8 && n - i < 16)
+        step();
+    out = to + i;
     carry = static_cast<int>(c);
     return i;
+}
+
+std::size_t add_groups_words(const char *a, const char *b, std::size_t n, int &carry, char *&out)
+{
+    return b != nullptr ? words<true>(a, b, n, carry, out) : words<false>(a, b, n, carry, out);
 }
 
 // The widest groups this processor can add, and their width.

@@ -103,6 +103,29 @@ TEST(Adder, CarriesCrossEachGroupAndTailEdge)
     });
 }
 
+TEST(Adder, AByteThatIsNoDigitAtEachColumnStopsTheGroupsWhereItIs)
+{
+    // A carry from the first column running through nines into a byte that is
+    // no digit, at each column of each group of the first words and of the
+    // widest path's first group, either operand: the groups before it summed,
+    // the one holding it taken by the column loop with the carry it received.
+    on_each_path([] {
+        for (std::size_t len : {17u, 24u, 31u, 40u, 70u}) {
+            for (std::size_t at = 0; at < len; at++) {
+                for (char bad : {'/', ':', ' ', '\x80'}) {
+                    std::string a(len, '9'), b = "1";
+                    a[at] = bad;
+                    b.resize(len - 3, '0');
+                    EXPECT_EQ(sum(a, b), plain_sum(a, b))
+                        << len << " columns, " << +bad << " at " << at;
+                    EXPECT_EQ(sum(b, a), plain_sum(b, a))
+                        << len << " columns, " << +bad << " at " << at;
+                }
+            }
+        }
+    });
+}
+
 TEST(Adder, LongOperandsCarryAcrossEveryBoundary)
 {
     // 300,000 nines plus 1: a carry through every word and output chunk.
