@@ -175,7 +175,7 @@ outcome list(const source &in, const sink &out, const readiness &ready, bool fra
 {
     output o{out, 0, 0};
     fill_classes();
-    const lister short_lines = short_lister();
+    const lister lines_of = short_lister();
     if (framed)
         put(o, header);
     long_name pending{};
@@ -208,7 +208,7 @@ outcome list(const source &in, const sink &out, const readiness &ready, bool fra
                 break;
             const char *next = p;
             char *d = reserve(o, window_room);
-            d = short_lines(p, end, d, outbuf + block - window_room, &next);
+            d = lines_of(p, end, d, outbuf + block - window_room, &next);
             o.len = static_cast<std::size_t>(d - outbuf);
             if (next != p) {
                 p = next;

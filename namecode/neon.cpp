@@ -47,6 +47,16 @@ struct window_neon : field_copies {
         w.space = bits_of(space[0], space[1], space[2], space[3]);
         w.digits = bits_of(digit[0], digit[1], digit[2], digit[3]);
     }
+
+    // 64 for none: rbit and clz give it with no branch. Written out, so that
+    // the compiler does not turn the case of none into branches of its own:
+    // how many digits a name has is not predictable.
+    static std::size_t lowest(std::uint64_t m)
+    {
+        std::uint64_t i;
+        asm("rbit %0, %1\n\tclz %0, %0" : "=r"(i) : "r"(m));
+        return i;
+    }
 };
 
 } // namespace

@@ -25,7 +25,7 @@ unsigned char classes[256];
 // once. A blank's class is all ones, so the blanks are the bytes where the
 // word's complement is 0.
 struct window_words : field_copies {
-    void classify(const char *p, window &w) const
+    static void classify(const char *p, window &w)
     {
         const auto *q = reinterpret_cast<const unsigned char *>(p);
         std::uint64_t space = 0, digits = 0, before = 0; // before: the previous word's classes
