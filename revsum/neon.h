@@ -15,3 +15,7 @@ inline constexpr bool neon_built = false;
 // digits only and carry is 0 or 1, at most n of them; returns how many it
 // added, out moved past their digits. The same digits as add_run.
 std::size_t add_groups_neon(const char *a, const char *b, std::size_t n, int &carry, char *&out);
+
+// Sums short pairs as short_pairs (pairs.h) does, 16 bytes at a time.
+void short_pairs_neon(const char *&p, const char *end, long long &count, char *&out,
+                      const char *out_end);

@@ -2,6 +2,7 @@
 
 #include "avx2.h"
 #include "dispatch.h"
+#include "neon.h"
 #include "window.h"
 #include "word.h"
 
@@ -25,17 +26,11 @@ word within(word low, word ascii, unsigned lo, unsigned hi)
     return ge & ~gt & ascii;
 }
 
-// Byte i is 0xff for i below 32, 0 from 32 on: the eight at 32 - n + 8 * k
-// keep the columns of word k of an operand of n.
-constexpr unsigned char keep_bytes[64] = {
-    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
-
 // The digits, 0 to 9 a byte, of the columns 8 * k to 8 * k + 7 of the
 // operand of n digits at p, zeros past its end.
 word operand_word(const char *p, int n, std::ptrdiff_t k)
 {
-    word keep = load_word(reinterpret_cast<const char *>(keep_bytes) + 32 - n + 8 * k);
+    word keep = load_word(reinterpret_cast<const char *>(kept_columns) + 32 - n + 8 * k);
     // Bytes past the operand may be below '0': their borrows go only up, past it.
     return (load_word(p + 8 * k) - zeros) & keep;
 }
@@ -83,5 +78,8 @@ void short_pairs(const char *&p, const char *end, long long &count, char *&out, 
     if constexpr (avx2_built)
         if (avx2())
             return short_pairs_avx2(p, end, count, out, out_end);
+    if constexpr (neon_built)
+        if (neon())
+            return short_pairs_neon(p, end, count, out, out_end);
     short_pairs_words(p, end, count, out, out_end);
 }
