@@ -64,6 +64,7 @@ AVX2 std::size_t groups(const char *a, const char *b, std::size_t n, int &carry,
     const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9),
                   eight = _mm256_set1_epi8(8);
     u64 c = static_cast<u64>(carry);
+    char *to = out; // held apart from out, which any store of a digit might change
     std::size_t i = 0;
     for (; n - i >= 64; i += 64) {
         __m256i a0 = _mm256_sub_epi8(load(a + i), zero),
@@ -80,10 +81,10 @@ AVX2 std::size_t groups(const char *a, const char *b, std::size_t n, int &carry,
         u64 g = mask(_mm256_cmpgt_epi8(s0, nine)) | mask(_mm256_cmpgt_epi8(s1, nine)) << 32;
         u64 x = mask(_mm256_cmpgt_epi8(s0, eight)) | mask(_mm256_cmpgt_epi8(s1, eight)) << 32;
         u64 into = carries(g, x, c);
-        store(out, digits(s0, static_cast<std::uint32_t>(into)));
-        store(out + 32, digits(s1, static_cast<std::uint32_t>(into >> 32)));
-        out += 64;
+        store(to + i, digits(s0, static_cast<std::uint32_t>(into)));
+        store(to + i + 32, digits(s1, static_cast<std::uint32_t>(into >> 32)));
     }
+    out = to + i;
     carry = static_cast<int>(c);
     return i;
 }

@@ -60,6 +60,7 @@ std::size_t groups(const char *a, const char *b, std::size_t n, int &carry, char
 {
     const uint8x16_t zero = vdupq_n_u8('0'), nine = vdupq_n_u8(9), eight = vdupq_n_u8(8);
     u64 c = static_cast<u64>(carry);
+    char *to = out; // held apart from out, which any store of a digit might change
     std::size_t i = 0;
     for (; n - i >= 64; i += 64) {
         const auto *pa = reinterpret_cast<const uint8_t *>(a + i);
@@ -89,13 +90,13 @@ std::size_t groups(const char *a, const char *b, std::size_t n, int &carry, char
         over |= __builtin_add_overflow(total, c, &total);
         c = over ? 1 : 0;
         uint8x16_t into = vreinterpretq_u8_u64(vdupq_n_u64(total ^ g ^ x));
-        auto *po = reinterpret_cast<uint8_t *>(out);
+        auto *po = reinterpret_cast<uint8_t *>(to + i);
         vst1q_u8(po, digits(s0, bytes_of(into, 0)));
         vst1q_u8(po + 16, digits(s1, bytes_of(into, 1)));
         vst1q_u8(po + 32, digits(s2, bytes_of(into, 2)));
         vst1q_u8(po + 48, digits(s3, bytes_of(into, 3)));
-        out += 64;
     }
+    out = to + i;
     carry = static_cast<int>(c);
     return i;
 }
