@@ -32,5 +32,3 @@ void use_vectors(bool on)
     use_avx2(on);
     neon_in_use = on && neon_built;
 }
-
-bool vectors_available() { return processor_has_avx2() || neon_built; }

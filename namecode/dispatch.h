@@ -16,6 +16,3 @@ void use_avx2(bool on);
 // processor has it, so that tests can hold it and the portable path to the
 // same cases.
 void use_vectors(bool on);
-
-// Whether this build has a vector path that the processor can run.
-bool vectors_available();
