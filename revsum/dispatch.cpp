@@ -16,14 +16,19 @@ bool processor_has_avx2()
 }
 
 const bool has_avx2 = processor_has_avx2();
-bool in_use = true;
+bool avx2_in_use = has_avx2;
+bool neon_in_use = neon_built; // every aarch64 processor has NEON
 
 } // namespace
 
-bool avx2() { return in_use && has_avx2; }
+bool avx2() { return avx2_in_use; }
 
-bool neon() { return in_use && neon_built; }
+bool neon() { return neon_in_use; }
 
-bool vectors() { return avx2() || neon(); }
+bool vectors() { return avx2_in_use || neon_in_use; }
 
-void use_vectors(bool on) { in_use = on; }
+void use_vectors(bool on)
+{
+    avx2_in_use = on && has_avx2;
+    neon_in_use = on && neon_built;
+}
