@@ -4,8 +4,9 @@
 
 #include <cstddef>
 
-// How far past end short_pairs may read: a second operand starts at most 62
-// bytes into the last window of 64, and 32 bytes from its start are read.
+// How far past end the word and NEON paths may read: a second operand starts
+// at most 62 bytes into the last window of 64, and 32 bytes from its start
+// are read. The AVX2 path's bound is short_pairs_overread (avx2.h).
 inline constexpr std::size_t short_pairs_words_overread = 62 + 32 - 64;
 
 // Sums pairs of at most 31 digits each, each pair found whole, with the
