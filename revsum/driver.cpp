@@ -4,6 +4,7 @@
 #include "avx2.h"
 #include "dispatch.h"
 #include "held.h"
+#include "pairs.h"
 #include "word.h"
 
 #include <algorithm>
@@ -274,13 +275,12 @@ bool sum_pair(input &r, bool last)
 // Sums the pairs that fit a window each, as many as there are from r.pos.
 void sum_short_pairs(input &r, long long &count)
 {
-    if constexpr (avx2_built) {
-        const char *p = inbuf + r.pos;
-        char *out = reserve(r.o, 64);
-        short_pairs_avx2(p, inbuf + r.end, count, out, room_end());
-        commit(r.o, out);
-        r.pos = static_cast<std::size_t>(p - inbuf);
-    }
+    static_assert(slack >= short_pairs_words_overread, "the short pairs' loads stay in inbuf");
+    const char *p = inbuf + r.pos;
+    char *out = reserve(r.o, 64);
+    short_pairs(p, inbuf + r.end, count, out, room_end());
+    commit(r.o, out);
+    r.pos = static_cast<std::size_t>(p - inbuf);
 }
 
 } // namespace
@@ -291,16 +291,13 @@ outcome sum(const source &in, const sink &out, const readiness &ready, bool coun
 {
     output o{out, 0, 0};
     input r{in, ready, o, 0, 0, 0, false, {}, 0};
-    const bool windows = avx2();
     try {
         // Uncounted, the count never comes down to the last pair's 1.
         long long count = counted ? read_count(r) : LLONG_MAX;
         while (count > 0 && o.err == 0) {
-            if (windows) {
-                sum_short_pairs(r, count);
-                if (count == 0)
-                    break;
-            }
+            sum_short_pairs(r, count);
+            if (count == 0)
+                break;
             if (!skip_space(r) || !sum_pair(r, count == 1))
                 break; // a pair cut short by the end of input, or by a failed read
             count--;
