@@ -36,8 +36,8 @@ inline constexpr std::string_view window_blanks = "                             
 // those. Each may write up to 64 bytes past the line's end, and reads 32 or
 // 64 bytes from the name's start.
 struct field_copies {
-    // The lowest bit of m, which has no bit 63 (no name in the window is 63
-    // bytes long), or 64 if it has none: bit 63 stands for none, and is moved
+    // The lowest bit of m, which has no bit 63 (a name that ends in the
+    // window ends before its last byte), or 64 if it has none: bit 63 stands for none, and is moved
     // to 64. Arithmetic, not branches: how many digits a name has is not
     // predictable, and std::countr_zero(0) may become a branch.
     static std::size_t lowest(std::uint64_t m)
@@ -80,14 +80,16 @@ template <class Path>
             return false;
         }
         auto len = static_cast<std::size_t>(std::countr_zero(rest));
-        std::uint64_t k = (w.digits >> s) & ((std::uint64_t{1} << len) - 1) & ~std::uint64_t{1};
-        // 64, past the window, where a digit is missing: e[] has '0' there.
+        // The digits of the name past its first byte, where they are in the
+        // window; 64, past it, where a digit is missing: e[] has '0' there.
+        std::uint64_t first = starts & (0 - starts);
+        std::uint64_t k = w.digits & ((first << len) - (first << 1));
         std::uint64_t tail = std::uint64_t{static_cast<unsigned char>(p[s])} |
-                             std::uint64_t{w.e[s + path.lowest(k)]} << 8;
+                             std::uint64_t{w.e[path.lowest(k)]} << 8;
         k &= k - 1;
-        tail |= std::uint64_t{w.e[s + path.lowest(k)]} << 16;
+        tail |= std::uint64_t{w.e[path.lowest(k)]} << 16;
         k &= k - 1;
-        tail |= std::uint64_t{w.e[s + path.lowest(k)]} << 24 | std::uint64_t{'\n'} << 32;
+        tail |= std::uint64_t{w.e[path.lowest(k)]} << 24 | std::uint64_t{'\n'} << 32;
         if (len <= field) {
             path.name_field(d, p + s, len);
             store_le(d + indent + field, tail);
