@@ -2,7 +2,31 @@
 # Sourced with the repo's root as the working directory.
 out=bench/out
 mkdir -p "$out"
-g++ -O2 -o "$out/peak" bench/peak.cpp
+# Built when missing or older than its source, into a name of its own and
+# moved into place, so that two scripts starting at once do not collide.
+if [ ! -x "$out/peak" ] || [ bench/peak.cpp -nt "$out/peak" ]; then
+    g++ -O2 -o "$out/peak.$$" bench/peak.cpp && mv "$out/peak.$$" "$out/peak"
+fi
+
+# The median of the times in a file, one a line.
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# ratio A B: A / B, to two places.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# growth LABEL PROGRAM SMALL LARGE: the median times of PROGRAM on the input
+# files SMALL and LARGE, 4x its size, run in turn, and their ratio.
+growth() {
+    : >"$out/t.small"; : >"$out/t.large"
+    for _ in $(seq "$rounds"); do
+        "$out/peak" "$3" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.small"
+        "$out/peak" "$4" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.large"
+    done
+    local small large
+    small=$(median "$out/t.small") large=$(median "$out/t.large")
+    printf '%-24s 4x the input: %7.4f s to %7.4f s, %4.2fx the time (target at most 4.6x)\n' \
+        "$1" "$small" "$large" "$(ratio "$large" "$small")"
+}
 
 # floor_copy FILE: the name of a fresh copy of FILE made by cp, in bench/out,
 # which the copy floor is timed over. A file written in small pieces (a

@@ -26,17 +26,11 @@ rounds=${1:-5}
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
 cmake --build build-rel --target namecode >/dev/null
 cmake -S . -B build-rel-portable -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS=-DFILTERS_PORTABLE >/dev/null
+    -DFILTERS_PORTABLE=ON >/dev/null
 cmake --build build-rel-portable --target namecode >/dev/null
 prog=build-rel/namecode/namecode portable=build-rel-portable/namecode/namecode
 g++ -O2 -o "$out/gen_names" bench/gen_names.cpp
 g++ -O2 -o "$out/namecode_plain" bench/namecode_plain.cpp
-
-# The median of the times in a file, one a line.
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# ratio A B: A / B, to two places.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # shape NAME INPUT [PLAIN]: the listing of INPUT, checked against the portable
 # build's and PLAIN's if given; then the medians of the floor, of both builds
@@ -63,19 +57,6 @@ shape() {
         "$port" "$(ratio "$port" "$floor")"
     [ -z "$plain" ] || printf '  (scanf/printf %.1fx slower)' "$(ratio "$(median "$out/t.plain")" "$ours")"
     echo
-}
-
-# growth NAME PROGRAM SMALL LARGE: the median times of PROGRAM on both, and their ratio.
-growth() {
-    : >"$out/t.small"; : >"$out/t.large"
-    for _ in $(seq "$rounds"); do
-        "$out/peak" "$3" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.small"
-        "$out/peak" "$4" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.large"
-    done
-    local small large
-    small=$(median "$out/t.small") large=$(median "$out/t.large")
-    printf '%-24s 4x the input: %7.4f s to %7.4f s, %4.2fx the time (target at most 4.6x)\n' \
-        "$1" "$small" "$large" "$(ratio "$large" "$small")"
 }
 
 names=$out/names.txt few=$out/names-2m.txt realistic=$out/realistic.txt

@@ -23,17 +23,11 @@ rounds=${1:-5}
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
 cmake --build build-rel --target revsum >/dev/null
 cmake -S . -B build-rel-portable-rs -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS=-DFILTERS_PORTABLE >/dev/null
+    -DFILTERS_PORTABLE=ON >/dev/null
 cmake --build build-rel-portable-rs --target revsum >/dev/null
 prog=build-rel/revsum/revsum portable=build-rel-portable-rs/revsum/revsum
 g++ -O2 -o "$out/gen_pairs" bench/gen_pairs.cpp
 g++ -O2 -o "$out/revsum_plain" bench/revsum_plain.cpp
-
-# The median of the times in a file, one a line.
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# ratio A B: A / B, to two places.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # make NAME SHAPE N: the input $out/NAME.txt and its sums $out/NAME.sums,
 # the portable build's sums checked to be the same.
@@ -72,19 +66,6 @@ shape() {
     echo
 }
 
-# growth LABEL PROGRAM SMALL LARGE: the median times of PROGRAM on both, and their ratio.
-growth() {
-    : >"$out/t.small"; : >"$out/t.large"
-    for _ in $(seq "$rounds"); do
-        "$out/peak" "$out/$3.txt" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.small"
-        "$out/peak" "$out/$4.txt" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.large"
-    done
-    local small large
-    small=$(median "$out/t.small") large=$(median "$out/t.large")
-    printf '%-24s 4x the input: %7.4f s to %7.4f s, %4.2fx the time (target at most 4.6x)\n' \
-        "$1" "$small" "$large" "$(ratio "$large" "$small")"
-}
-
 big=$out/pair-1m.txt
 [ -s "$big" ] || { printf '1\n'; head -c 1000000 /dev/zero | tr '\0' '9'; printf ' '
                    head -c 1000000 /dev/zero | tr '\0' '1'; printf '\n'; } >"$big"
@@ -94,9 +75,9 @@ shape short short "4.5x" "12x" "$out/revsum_plain"
 shape huge huge "4x" "none set"
 for build in "$prog" "$portable"; do
     label=${build%%/*}
-    growth "long, $label" "$build" pairs-quarter pairs
-    growth "short, $label" "$build" short-quarter short
-    growth "huge, $label" "$build" huge-quarter huge
+    growth "long, $label" "$build" "$out/pairs-quarter.txt" "$out/pairs.txt"
+    growth "short, $label" "$build" "$out/short-quarter.txt" "$out/short.txt"
+    growth "huge, $label" "$build" "$out/huge-quarter.txt" "$out/huge.txt"
 done
 for build in "$prog" "$portable"; do
     echo "${build%%/*}:"
