@@ -72,7 +72,7 @@ big=$out/pair-1m.txt
 
 shape long pairs "1.4x" "2.5x" "$out/revsum_plain"
 shape short short "4.5x" "12x" "$out/revsum_plain"
-shape huge huge "4x" "none set"
+shape huge huge "2.0x" "4x"
 for build in "$prog" "$portable"; do
     label=${build%%/*}
     growth "long, $label" "$build" "$out/pairs-quarter.txt" "$out/pairs.txt"
@@ -83,6 +83,7 @@ for build in "$prog" "$portable"; do
     echo "${build%%/*}:"
     time_pipe "$rounds" "$out/pairs.txt" "$out/pairs.sums" "$build" >/dev/null
     report_pipe revsum "$(median "$out/t.pipes")" "$(median "$out/t.chain")"
-    printf 'peak memory: %s KiB on the long pairs, %s KiB on two 1,000,000-digit operands (target under 8 MiB), %s KiB on the huge pair (target at most 320 MiB)\n' \
-        "$(peak_kib "$out/pairs.txt" "$build")" "$(peak_kib "$big" "$build")" "$(peak_kib "$out/huge.txt" "$build")"
+    printf 'peak memory: %s KiB on the long pairs, %s KiB on two 1,000,000-digit operands (target under 8 MiB), %s KiB on the huge pair from a file (target at most 8 MiB), %s KiB from a pipe (target at most 160 MiB)\n' \
+        "$(peak_kib "$out/pairs.txt" "$build")" "$(peak_kib "$big" "$build")" "$(peak_kib "$out/huge.txt" "$build")" \
+        "$("$out/peak" /dev/null /dev/null sh -c 'cat "$1" | "$2" >/dev/null' sh "$out/huge.txt" "$build" | cut -d' ' -f2)"
 done
