@@ -68,10 +68,34 @@ void move_out(input &r)
     a.where = home::held;
 }
 
+// What becomes of the buffer before a read, all of it used but the first
+// operand's columns not yet summed while they are there.
+enum class before_read : std::uint8_t {
+    empty,    // nothing is kept: the read goes to the start
+    in_place, // they stay where they are, and the read goes in after them
+    to_start, // they are moved to the start, the read in after them: few of
+              // them, or no room for the read after them where they are
+    out,      // too many to keep: they move out of the buffer (move_out)
+};
+
+before_read decide(const input &r)
+{
+    const first &a = r.a;
+    if (a.where != home::buffer || a.len == 0)
+        return before_read::empty;
+    if (a.len > keep_most)
+        return before_read::out;
+    if (a.len <= small_keep || cap - r.end < block)
+        return before_read::to_start;
+    return before_read::in_place;
+}
+
 // Reads more once all that is buffered has been used, keeping the first
 // operand's columns not yet summed. False at the end of input, or after a
 // failed read; once a read has returned 0 or failed, none is made again: a
 // terminal's end of input comes once, and another read would wait for more.
+// Every read has a block of room: what stays in place leaves it (decide), and
+// what moves to the start is at most keep_most bytes (input_bounds).
 bool refill(input &r)
 {
     if (r.ended || r.err != 0)
@@ -79,17 +103,22 @@ bool refill(input &r)
     if (r.o.len > 0 && !r.ready())
         flush_lines(r.o);
     first &a = r.a;
-    std::size_t keep = a.where == home::buffer ? a.len : 0;
-    if (keep > keep_most) {
-        move_out(r);
-        keep = 0;
-    } else if (keep > 0 && (keep <= small_keep || cap - r.end < block)) {
-        std::memmove(inbuf, inbuf + a.at, keep);
+    switch (decide(r)) {
+    case before_read::in_place:
+        break;
+    case before_read::to_start:
+        std::memmove(inbuf, inbuf + a.at, a.len);
         a.at = 0;
-        r.end = keep;
-    }
-    if (keep == 0)
+        r.end = a.len;
+        break;
+    case before_read::out:
+        move_out(r);
         r.end = 0;
+        break;
+    case before_read::empty:
+        r.end = 0;
+        break;
+    }
     r.pos = r.end;
     long n = r.in(inbuf + r.end, block);
     if (n > 0) {
