@@ -1,5 +1,6 @@
-// Standard input and output on POSIX systems and on Windows: all that the
-// program needs of its system is here.
+// Standard input and output on POSIX systems and on Windows, the same in both
+// programs: all that namecode needs of its system, and all revsum needs but
+// moving in a file and reading it again (revsum/seek.cpp).
 #include "streams.h"
 
 #include <cerrno>

@@ -1,5 +1,6 @@
 // revsum: sums of pairs of numbers written least significant digit first.
 #include "driver.h"
+#include "seek.h"
 #include "streams.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
-// Standard input and output on POSIX systems and on Windows: all that the
-// program needs of its system is here.
+// Standard input and output on POSIX systems and on Windows, the same in both
+// programs: all that namecode needs of its system, and all revsum needs but
+// moving in a file and reading it again (revsum/seek.cpp).
 #include "streams.h"
 
 #include <cerrno>
@@ -78,29 +79,12 @@ bool input_ready()
     }
 }
 
-void give_back(std::size_t n)
-{
-    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    LARGE_INTEGER back;
-    back.QuadPart = -static_cast<LONGLONG>(n);
-    if (GetFileType(in) == FILE_TYPE_DISK)
-        static_cast<void>(SetFilePointerEx(in, back, nullptr, FILE_CURRENT));
-}
-
-// A file could be read again with ReadFile at an offset, but that moves the
-// file pointer, which must stay where the program leaves it: a long first
-// operand is held in memory here.
-bool input_rereadable() { return false; }
-
-long reread_input(char *, std::size_t, std::uint64_t) { return -EBADF; }
-
 #else
 
 #include "retry.h"
 
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -143,34 +127,6 @@ bool input_ready()
         return true;
     pollfd p{STDIN_FILENO, POLLIN, 0};
     return poll(&p, 1, 0) > 0; // bytes, the end, or an error a read will report
-}
-
-void give_back(std::size_t n)
-{
-    static_cast<void>(lseek(STDIN_FILENO, -static_cast<off_t>(n), SEEK_CUR));
-}
-
-namespace {
-off_t input_start = -1; // where standard input stood, when it is a file
-}
-
-bool input_rereadable()
-{
-    static const bool file = [] {
-        struct stat st = {};
-        if (fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-        input_start = lseek(STDIN_FILENO, 0, SEEK_CUR);
-        return input_start >= 0;
-    }();
-    return file;
-}
-
-long reread_input(char *p, std::size_t n, std::uint64_t at)
-{
-    auto offset = static_cast<off_t>(static_cast<std::uint64_t>(input_start) + at);
-    return transfer([&] { return pread(STDIN_FILENO, p, n, offset); },
-                    [] { return wait_for(STDIN_FILENO, POLLIN); });
 }
 
 #endif
