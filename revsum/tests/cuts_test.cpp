@@ -233,7 +233,9 @@ std::pair<std::string, std::vector<std::size_t>> filling(std::size_t room)
     input.append(start - into - input.size(), ' ');
     cuts.push_back(start);
     input += pair;
-    const std::string edge = " 1" + repeat(' ', 60) + "2 "; // a window's 64 bytes
+    // A window's 64 bytes, its second operand on the last digit: the first of
+    // 31 digits, so that every path reads its widest from the second's start.
+    const std::string edge = " " + nines(31, true) + repeat(' ', 30) + "2 ";
     std::size_t shorts = filled - edge.size() - input.size();
     input.append(shorts % 5, ' ');
     for (std::size_t i = 0; i < shorts / 5; i++)
