@@ -39,20 +39,21 @@ floor_copy() {
     echo "$copy"
 }
 
-# time_against ROUNDS INPUT EXPECTED PROGRAM PLAIN: prints the best times, in
-# seconds, of the copy floor (cat of fresh copies of INPUT and EXPECTED),
-# PROGRAM and PLAIN, each run ROUNDS times, interleaved.
-time_against() {
-    local rounds=$1 input=$2 expected=$3 prog=$4 plain=$5 in_copy out_copy
+# time_builds ROUNDS INPUT EXPECTED PROGRAM PORTABLE [PLAIN]: times the copy
+# floor (cat of fresh copies of INPUT and EXPECTED), PROGRAM, PORTABLE (its
+# portable build) and PLAIN if given on INPUT, each ROUNDS times, interleaved,
+# into $out/t.cat, t.prog, t.portable and t.plain, a time a line.
+time_builds() {
+    local rounds=$1 input=$2 expected=$3 prog=$4 portable=$5 plain=${6:-} in_copy out_copy
     in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$expected")
-    : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.plain"
+    : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.portable"; : >"$out/t.plain"
     for _ in $(seq "$rounds"); do
         "$out/peak" /dev/null /dev/null cat "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.cat"
         "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
-        "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
+        "$out/peak" "$input" /dev/null "$portable" | cut -d' ' -f1 >>"$out/t.portable"
+        [ -z "$plain" ] || "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
     done
     rm -f "$in_copy" "$out_copy"
-    echo "$(sort -n "$out/t.cat" | sed -n 1p) $(sort -n "$out/t.prog" | sed -n 1p) $(sort -n "$out/t.plain" | sed -n 1p)"
 }
 
 # time_pipe ROUNDS INPUT EXPECTED PROGRAM: prints the best times, in seconds,
@@ -82,13 +83,3 @@ report_pipe() {
 
 # peak_kib INPUT PROGRAM: the program's peak resident memory on INPUT.
 peak_kib() { "$out/peak" "$1" /dev/null "$2" | cut -d' ' -f2; }
-
-# report NAME FLOOR OURS PLAIN FLOOR_TARGET SPEEDUP_TARGET
-report() {
-    printf 'copy floor (cat)    %8.4f s\n' "$2"
-    printf 'straightforward     %8.4f s\n' "$4"
-    printf '%-19s %8.4f s\n' "$1" "$3"
-    awk -v n="$1" -v o="$3" -v f="$2" -v p="$4" -v ft="$5" -v st="$6" \
-        'BEGIN { printf "%s / floor %11.2fx   (target %s)\n", n, o / f, ft;
-                 printf "straightforward / %s %6.1fx   (target %s)\n", n, p / o, st }'
-}

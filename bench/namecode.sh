@@ -40,16 +40,7 @@ shape() {
     "$prog" <"$input" >"$input.expected"
     "$portable" <"$input" | cmp - "$input.expected"
     [ -z "$plain" ] || "$plain" <"$input" | cmp - "$input.expected"
-    local in_copy out_copy
-    in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$input.expected")
-    : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.portable"; : >"$out/t.plain"
-    for _ in $(seq "$rounds"); do
-        "$out/peak" /dev/null /dev/null cat "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.cat"
-        "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
-        "$out/peak" "$input" /dev/null "$portable" | cut -d' ' -f1 >>"$out/t.portable"
-        [ -z "$plain" ] || "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
-    done
-    rm -f "$in_copy" "$out_copy"
+    time_builds "$rounds" "$input" "$input.expected" "$prog" "$portable" "$plain"
     local floor ours port
     floor=$(median "$out/t.cat") ours=$(median "$out/t.prog") port=$(median "$out/t.portable")
     printf '%-10s %5s MB in  floor %7.4f s  AVX2 build %7.4f s %5.2fx  portable build %7.4f s %5.2fx' \

@@ -48,16 +48,8 @@ make huge-quarter huge $((64 << 20))
 # shape LABEL NAME TARGET PORTABLE_TARGET [PLAIN]: the medians of the floor,
 # of both builds and of PLAIN on NAME, run in turn, and their ratios.
 shape() {
-    local label=$1 input=$out/$2.txt sums=$out/$2.sums plain=${5:-} in_copy out_copy
-    in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$sums")
-    : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.portable"; : >"$out/t.plain"
-    for _ in $(seq "$rounds"); do
-        "$out/peak" /dev/null /dev/null cat "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.cat"
-        "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
-        "$out/peak" "$input" /dev/null "$portable" | cut -d' ' -f1 >>"$out/t.portable"
-        [ -z "$plain" ] || "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
-    done
-    rm -f "$in_copy" "$out_copy"
+    local label=$1 plain=${5:-}
+    time_builds "$rounds" "$out/$2.txt" "$out/$2.sums" "$prog" "$portable" "$plain"
     local floor ours port
     floor=$(median "$out/t.cat") ours=$(median "$out/t.prog") port=$(median "$out/t.portable")
     printf '%-6s floor %7.4f s  AVX2 build %7.4f s %5.2fx (target %s)  portable build %7.4f s %5.2fx (target %s)' \

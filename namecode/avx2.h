@@ -1,7 +1,6 @@
-// The listing's AVX2 path, built on x86-64 unless the build is portable (as
-// the tests build the core a second time), and run only where avx2() says so
-// (dispatch.cpp). Every function here may read up to avx2_overread bytes past
-// the bytes it is given, which must be readable.
+// The listing's AVX2 path, built on x86-64 unless the build is portable
+// (FILTERS_PORTABLE), and run only where avx2() says so (dispatch.cpp). Every function here may
+// read up to avx2_overread bytes past the bytes it is given, which must be readable.
 #pragma once
 
 #include "soundex.h"

@@ -166,10 +166,6 @@ void end_line(output &o, const long_name &n)
     put(o, "\n");
 }
 
-} // namespace
-
-namespace {
-
 outcome list(const source &in, const sink &out, const readiness &ready, bool framed)
 {
     output o{out, 0, 0};

@@ -36,10 +36,11 @@ inline constexpr std::string_view window_blanks = "                             
 // those. Each may write up to 64 bytes past the line's end, and reads 32 or
 // 64 bytes from the name's start.
 struct field_copies {
-    // The lowest bit of m, which has no bit 63 (a name that ends in the
-    // window ends before its last byte), or 64 if it has none: bit 63 stands for none, and is moved
-    // to 64. Arithmetic, not branches: how many digits a name has is not
-    // predictable, and std::countr_zero(0) may become a branch.
+    // The lowest bit of m, or 64 if it has none. m has no bit 63 (a name
+    // that ends in the window ends before its last byte), so bit 63 is set
+    // to stand for none and moved to 64. Arithmetic, not branches: how many
+    // digits a name has is not predictable, and std::countr_zero(0) may
+    // become a branch.
     static std::size_t lowest(std::uint64_t m)
     {
         auto i = static_cast<std::size_t>(std::countr_zero(m | std::uint64_t{1} << 63));

@@ -1,5 +1,5 @@
-// The AVX2 code, built on x86-64 unless the build is portable (as the tests
-// build the core a second time), and run only where avx2() says so.
+// The AVX2 code, built on x86-64 unless the build is portable
+// (FILTERS_PORTABLE), and run only where avx2() says so.
 #pragma once
 
 #include <cstddef>

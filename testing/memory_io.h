@@ -39,6 +39,24 @@ inline auto ending_once(std::string_view input, std::size_t chunk, int &late)
     };
 }
 
+// Reads of random sizes from rng, for the fuzzers: one byte often, a vector's
+// width give or take one now and then, and otherwise up to cap bytes.
+template <class Rng> auto fuzz_reads(Rng &rng, std::size_t cap)
+{
+    return [&rng, cap] {
+        constexpr std::size_t widths[] = {31, 32, 33, 63, 64, 65, 127, 128, 129};
+        switch (rng() % 8) {
+        case 0:
+        case 1:
+            return std::size_t{1};
+        case 2:
+            return widths[rng() % std::size(widths)]; // a cut at a vector's edge
+        default:
+            return 1 + static_cast<std::size_t>(rng()) % cap;
+        }
+    };
+}
+
 // Reads of one size.
 inline auto reads_of(std::size_t size)
 {

@@ -39,18 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // them; long inputs in odd-sized reads.
         std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
         std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
-        auto chunk = [&] {
-            constexpr std::size_t widths[] = {31, 32, 33, 63, 64, 65, 127, 128, 129};
-            switch (rng() % 8) {
-            case 0:
-            case 1:
-                return std::size_t{1};
-            case 2:
-                return widths[rng() % std::size(widths)]; // a cut at a vector's edge
-            default:
-                return 1 + rng() % cap;
-            }
-        };
+        auto chunk = fuzz_reads(rng, cap);
         auto ready = [&] { return rng() % 3 != 0; };
         std::string pieces =
             input.size() < 4096 ? listed_by(input, chunk, ready) : listed(input, 4093);

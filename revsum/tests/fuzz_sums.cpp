@@ -37,18 +37,7 @@ void check_paths(const std::string &input, std::string_view bytes, const std::st
           "sums read whole");
     std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
     std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
-    auto small = [&] {
-        constexpr std::size_t widths[] = {31, 32, 33, 63, 64, 65, 127, 128, 129};
-        switch (rng() % 8) {
-        case 0:
-        case 1:
-            return std::size_t{1};
-        case 2:
-            return widths[rng() % std::size(widths)]; // a cut at a vector's edge
-        default:
-            return 1 + rng() % cap;
-        }
-    };
+    auto small = fuzz_reads(rng, cap);
     auto ready = [&] { return rng() % 3 != 0; };
     ran pieces = input.size() < 4096 ? drive(input, small, ready) : drive(input, reads_of(4093));
     check(output_and_used(pieces) == std::pair{want, used}, "sums read in pieces");
