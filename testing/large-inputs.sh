@@ -22,9 +22,11 @@ mapfile -t commands < <(sed -n '/^## Large inputs/,/^## [^L]/p' README.md | sed 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/tmp"
-# The programs as if installed, here and on the stand-in's hosts; parallel
-# quiet about citing it, its buffers in the scratch folder.
+# The programs as if installed, here and on the stand-in's hosts.
+# parallel quiet about citing it, its buffers in the scratch folder, and its
+# state there too where HOME is unset.
 export PATH=$build/namecode:$build/revsum:$PATH TMPDIR=$scratch/tmp PARALLEL=--will-cite
+export HOME=${HOME:-$scratch}
 cd "$scratch"
 g++ -O2 -o gen_names "$tree/bench/gen_names.cpp"
 g++ -O2 -o gen_pairs "$tree/bench/gen_pairs.cpp"
@@ -35,13 +37,20 @@ ln -s pairs.txt a.txt
 echo "input: names.txt $(wc -c <names.txt) bytes, pairs.txt $(wc -c <pairs.txt) bytes"
 
 # parallel calls it as STAND-IN HOST -- COMMAND...: it notes the host and runs
-# the command, as ssh would there.
+# the command as sshd would there, in the user's login shell with SHELL and
+# HOME set from the password entry. parallel's worker on the host runs each
+# job in $SHELL, and CI may start this script with neither set.
 cat >stand-in <<'END'
 #!/bin/sh
 echo "$1" >>"${0%/*}/hosts"
 shift
 [ "$1" != -- ] || shift
-exec sh -c "$*"
+IFS=: read -r _ _ _ _ _ HOME SHELL <<EOF
+$(getent passwd "$(id -u)")
+EOF
+[ -x "$SHELL" ] || SHELL=/bin/sh
+export HOME SHELL
+exec "$SHELL" -c "$*"
 END
 chmod +x stand-in
 
