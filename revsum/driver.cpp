@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -43,6 +44,11 @@ struct first {
 rereader again;                 // null: the input cannot be read again
 alignas(64) char reread[block]; // the first operand's columns read again
 
+// The input buffer: what has been read into inbuf, what of it is used, and
+// the first operand of the pair being summed. Between reads (sound, below):
+// the used bytes come first, pos <= end <= cap; in the buffer, the first
+// operand's columns not yet summed lie among the used bytes; in the file, they
+// lie in what has been read and used; and every read has a block of room.
 struct input {
     const source &in;
     const readiness &ready;
@@ -53,6 +59,15 @@ struct input {
     first a;
     std::uint64_t taken; // bytes read from in, the last of them at inbuf + end - 1
 };
+
+[[maybe_unused]] bool sound(const input &r)
+{
+    const first &a = r.a;
+    const std::uint64_t used = r.taken - (r.end - r.pos); // the file offset at inbuf + pos
+    return r.pos <= r.end && r.end <= cap && r.end <= r.taken &&
+           (a.where != home::buffer || a.len == 0 || a.at + a.len <= r.pos) &&
+           (a.where != home::file || a.file_at + a.len <= used);
+}
 
 // Moves the first operand's columns out of the buffer, which they no longer fit.
 void move_out(input &r)
@@ -120,6 +135,7 @@ bool refill(input &r)
         break;
     }
     r.pos = r.end;
+    assert(cap - r.end >= block && sound(r));
     long n = r.in(inbuf + r.end, block);
     if (n > 0) {
         r.end += static_cast<std::size_t>(n);
@@ -128,6 +144,7 @@ bool refill(input &r)
         r.ended = true;
     else
         r.err = static_cast<int>(-n);
+    assert(sound(r));
     return n > 0;
 }
 
