@@ -45,10 +45,11 @@ rereader again;                 // null: the input cannot be read again
 alignas(64) char reread[block]; // the first operand's columns read again
 
 // The input buffer: what has been read into inbuf, what of it is used, and
-// the first operand of the pair being summed. Between reads (sound, below):
-// the used bytes come first, pos <= end <= cap; in the buffer, the first
-// operand's columns not yet summed lie among the used bytes; in the file, they
-// lie in what has been read and used; and every read has a block of room.
+// the first operand of the pair being summed. Around every read (sound,
+// below): the used bytes come first, pos <= end <= cap; in the buffer, the
+// first operand's columns not yet summed lie among the used bytes; in the
+// file, they lie in what has been read and used. Each read has a block of
+// room besides, asserted before it is made.
 struct input {
     const source &in;
     const readiness &ready;
