@@ -3,7 +3,7 @@
 #include "adder.h"
 #include "avx2.h"
 #include "dispatch.h"
-#include "held.h"
+#include "first.h"
 #include "pairs.h"
 #include "word.h"
 
@@ -27,23 +27,6 @@ constexpr std::size_t slack = 64;
 static_assert(slack >= short_pairs_overread, "the short pairs' loads past the data stay in inbuf");
 alignas(64) char inbuf[cap + slack];
 
-// Where the columns of a pair's first operand not yet summed are: in inbuf
-// while they fit; once they do not, left in the file that standard input is,
-// to be read again, or else held in memory (held.h).
-enum class home : std::uint8_t { buffer, file, held };
-
-// The columns of a pair's first operand not yet summed: len of them, at
-// inbuf + at in the buffer, at offset file_at (counted as the reads are) in
-// the file.
-struct first {
-    std::size_t at, len;
-    home where;
-    std::uint64_t file_at;
-};
-
-rereader again;                 // null: the input cannot be read again
-alignas(64) char reread[block]; // the first operand's columns read again
-
 // The input buffer: what has been read into inbuf, what of it is used, and
 // the first operand of the pair being summed. Around every read (sound,
 // below): the used bytes come first, pos <= end <= cap; in the buffer, the
@@ -60,6 +43,7 @@ struct input {
     first a;
     std::uint64_t taken; // bytes read from in, the last of them at inbuf + end - 1
 };
+static_assert(sizeof(input::taken) * CHAR_BIT == 64, "input is counted past 4 GiB");
 
 [[maybe_unused]] bool sound(const input &r)
 {
@@ -68,20 +52,6 @@ struct input {
     return r.pos <= r.end && r.end <= cap && r.end <= r.taken &&
            (a.where != home::buffer || a.len == 0 || a.at + a.len <= r.pos) &&
            (a.where != home::file || a.file_at + a.len <= used);
-}
-
-// Moves the first operand's columns out of the buffer, which they no longer fit.
-void move_out(input &r)
-{
-    first &a = r.a;
-    if (again) {
-        a.where = home::file;
-        a.file_at = r.taken - (r.end - a.at);
-        return;
-    }
-    hold_anew();
-    hold(inbuf + a.at, a.len);
-    a.where = home::held;
 }
 
 // What becomes of the buffer before a read, all of it used but the first
@@ -123,12 +93,12 @@ bool refill(input &r)
     case before_read::in_place:
         break;
     case before_read::to_start:
-        std::memmove(inbuf, inbuf + a.at, a.len);
+        r.end = static_cast<std::size_t>(a.len); // at most keep_most
+        std::memmove(inbuf, inbuf + a.at, r.end);
         a.at = 0;
-        r.end = a.len;
         break;
     case before_read::out:
-        move_out(r);
+        move_out(a, inbuf, r.taken - (r.end - a.at));
         r.end = 0;
         break;
     case before_read::empty:
@@ -236,41 +206,16 @@ template <class Take> void read_operand(input &r, Take take)
     }
 }
 
-// The next columns of the first operand in the file, at most n, read again;
-// m says how many. Null, with the error set, when the read fails or the file
-// has become shorter than it was.
-const char *read_again(input &r, std::size_t n, std::size_t &m)
-{
-    m = std::min(n, sizeof reread);
-    long got = again(reread, m, r.a.file_at);
-    if (got <= 0) {
-        r.err = got < 0 ? static_cast<int>(-got) : EIO;
-        return nullptr;
-    }
-    m = static_cast<std::size_t>(got);
-    r.a.file_at += m;
-    return reread;
-}
-
 // Sums n columns of the first operand, from its first not yet summed, and of
 // b (null: zeros, n then at most the first operand's columns left). Stops
 // short, with the error set, when the first operand cannot be read again.
 char *add_first(input &r, const char *b, std::size_t n, int &carry, char *out)
 {
-    first &a = r.a;
-    while (n > 0 && a.len > 0) {
-        std::size_t m = std::min(n, a.len);
-        const char *p = inbuf + a.at;
-        if (a.where == home::file) {
-            p = read_again(r, m, m);
-            if (p == nullptr)
-                return out;
-        } else if (a.where == home::held) {
-            p = held_columns(m, m);
-        } else {
-            a.at += m;
-        }
-        a.len -= m;
+    while (n > 0 && r.a.len > 0) {
+        std::size_t m = 0;
+        const char *p = take(r.a, inbuf, n, m, r.err);
+        if (p == nullptr)
+            return out;
         out = add_run(p, b, m, carry, out);
         b = b != nullptr ? b + m : nullptr;
         n -= m;
@@ -282,17 +227,13 @@ char *add_first(input &r, const char *b, std::size_t n, int &carry, char *out)
 constexpr std::size_t piece = out_block / 4;
 
 // Sums the pair whose first operand starts at r.pos: the first is kept where
-// it fits (first, above), the second summed against it as it is read. False, with nothing written
+// it fits (first.h), the second summed against it as it is read. False, with nothing written
 // for the pair, when the input ends before its second operand starts or fails before it ends; a
 // failure leaves out what is not yet written of its sum.
 bool sum_pair(input &r, bool last)
 {
-    r.a = {r.pos, 0, home::buffer, 0};
-    read_operand(r, [&](const char *p, std::size_t n) {
-        if (r.a.where == home::held)
-            hold(p, n);
-        r.a.len += n; // in inbuf or the file, it goes on where it was
-    });
+    r.a = starting_at(r.pos);
+    read_operand(r, [&](const char *p, std::size_t n) { append(r.a, p, n); });
     if (!skip_space(r))
         return false;
     output &o = r.o;
@@ -305,7 +246,7 @@ bool sum_pair(input &r, bool last)
         }
     });
     while (r.a.len > 0 && o.err == 0 && r.err == 0) {
-        std::size_t m = std::min(r.a.len, piece);
+        std::size_t m = upto(piece, r.a.len);
         commit(o, add_first(r, nullptr, m, carry, reserve(o, 2 * m)));
     }
     if (r.err != 0) {
@@ -373,4 +314,3 @@ outcome sum_pairs(const source &in, const sink &out, const readiness &ready)
     return sum(in, out, ready, false);
 }
 
-void reread_with(rereader with) { again = std::move(with); }

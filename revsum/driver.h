@@ -2,6 +2,7 @@
 #pragma once
 
 #include "output.h"
+#include "reread.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@
 // summed, up to keep_most bytes of them, which stay in place while the next
 // read fits behind them and are moved to the start when they are at most
 // small_keep bytes or it would not. A longer one is held outside the buffer
-// (held.h). No read goes past capacity bytes from the buffer's start.
+// (first.h). No read goes past capacity bytes from the buffer's start.
 namespace input_bounds {
 constexpr std::size_t block = std::size_t{128} * 1024;
 constexpr std::size_t keep_most = std::size_t{256} * 1024;
@@ -37,17 +38,6 @@ struct outcome {
     int err;            // the errno of that failure
     std::size_t unread; // bytes read from in past the last one used
 };
-
-// Reads up to n bytes into p from offset at of the input, counted as the
-// reads count them, without moving it: the count read, 0 at its end, or
-// -errno.
-using rereader = std::function<long(char *p, std::size_t n, std::uint64_t at)>;
-
-// How the input can be read again, where it is a file, or null where it
-// cannot, as at the start: a first operand too long for the input buffer is
-// then read again from the file as its sum needs it, rather than held in
-// memory.
-void reread_with(rereader with);
 
 // Reads the count and the cases from in and writes their sums to out, a line
 // feed after each but the last announced one. Stops at end of input, and as

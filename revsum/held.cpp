@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -18,11 +19,12 @@
 
 namespace {
 
-constexpr std::size_t unit = 64;         // columns
+constexpr std::size_t unit = held_unit;
 constexpr std::size_t packed = unit / 2; // bytes of a unit of digits
-// Bytes, a multiple of packed: a huge page, where the system has them, so
-// that a long operand takes few fresh pages.
-constexpr std::size_t chunk = std::size_t{2} << 20;
+// A huge page, where the system has them, so that a long operand takes few
+// fresh pages.
+constexpr std::size_t chunk = held_chunk;
+static_assert(chunk % unit == 0, "units of either kind fill a chunk");
 
 struct free_chunk {
     void operator()(char *p) const { ::operator delete[](p, std::align_val_t{chunk}); }
@@ -39,6 +41,7 @@ chunk_ptr new_chunk()
     return chunk_ptr(p);
 }
 constexpr std::size_t batch = 64 * unit; // columns unpacked at a time
+static_assert(batch % unit == 0);
 
 struct store {
     std::vector<chunk_ptr> chunks;
@@ -55,15 +58,34 @@ struct store {
 };
 store num1;
 
-// Where a unit of size bytes goes, or is read from, at byte at: the start of
-// the next chunk when the rest of this one is too small.
-std::size_t place(std::size_t at, std::size_t size)
+// Where a run of units of one kind goes, or is read from, when the units
+// before it end at byte at: at itself, or the start of the next chunk when
+// the rest of this one has no room for one unit of the kind. fit says how
+// many of the n units fit there before the chunk ends; a unit as it came is
+// laid one at a time. The writer and the reader lay units out with this one
+// function, so that each finds a unit where the other put it.
+std::size_t lay(std::size_t at, bool raw, std::size_t n, std::size_t &fit)
 {
+    const std::size_t size = raw ? unit : packed;
     std::size_t left = chunk - at % chunk;
-    return left < size ? at + left : at;
+    if (left < size) {
+        at += left;
+        left = chunk;
+    }
+    fit = std::min(n, raw ? std::size_t{1} : left / packed);
+    assert(at % chunk + fit * size <= chunk);
+    return at;
 }
 
 char *bytes_at(std::size_t at) { return num1.chunks[at / chunk].get() + at % chunk; }
+
+// The same, for writing: the chunk is made when it is the next one.
+char *room_at(std::size_t at)
+{
+    if (at / chunk == num1.chunks.size())
+        num1.chunks.push_back(new_chunk());
+    return bytes_at(at);
+}
 
 bool is_raw(std::size_t u) { return (num1.raw[u / 64] >> (u % 64) & 1) != 0; }
 
@@ -139,25 +161,21 @@ void unpack(const char *q, std::size_t n, char *out)
 void hold_units(const char *p, std::size_t n)
 {
     store &s = num1;
+    if (s.raw.size() * 64 < s.units + n)
+        s.raw.resize((s.units + n) / 64 + 1);
     while (n > 0) {
-        if (s.raw.size() * 64 < s.units + n)
-            s.raw.resize((s.units + n) / 64 + 1);
-        s.at = place(s.at, packed);
-        if (s.at / chunk == s.chunks.size())
-            s.chunks.push_back(new_chunk());
-        std::size_t room = (chunk - s.at % chunk) / packed;
-        std::size_t done = pack(p, std::min(n, room), bytes_at(s.at));
+        std::size_t fit = 0;
+        s.at = lay(s.at, false, n, fit);
+        std::size_t done = pack(p, fit, room_at(s.at));
         s.at += done * packed;
         s.units += done;
         p += done * unit;
         n -= done;
-        if (n == 0 || done == std::min(n + done, room))
+        if (done == fit)
             continue; // all packed, or the chunk is full
         // A unit with a byte that is no digit, as it came.
-        s.at = place(s.at, unit);
-        if (s.at / chunk == s.chunks.size())
-            s.chunks.push_back(new_chunk());
-        std::memcpy(bytes_at(s.at), p, unit);
+        s.at = lay(s.at, true, 1, fit);
+        std::memcpy(room_at(s.at), p, unit);
         s.raw[s.units / 64] |= std::uint64_t{1} << (s.units % 64);
         s.at += unit;
         s.units++;
@@ -171,22 +189,19 @@ void unpack_more()
 {
     store &s = num1;
     s.cols_at = s.cols_len = 0;
-    while (s.next_unit < s.units && s.cols_len + unit <= batch) {
-        if (is_raw(s.next_unit)) {
-            s.next_at = place(s.next_at, unit);
+    while (s.next_unit < s.units && s.cols_len < batch) {
+        const bool raw = is_raw(s.next_unit);
+        std::size_t fit = 0;
+        s.next_at = lay(s.next_at, raw, (batch - s.cols_len) / unit, fit);
+        std::size_t n = raw ? 1 : 0;
+        if (raw)
             std::memcpy(s.cols.data() + s.cols_len, bytes_at(s.next_at), unit);
-            s.next_at += unit;
-            s.next_unit++;
-            s.cols_len += unit;
-            continue;
+        else {
+            while (n < fit && s.next_unit + n < s.units && !is_raw(s.next_unit + n))
+                n++;
+            unpack(bytes_at(s.next_at), n, s.cols.data() + s.cols_len);
         }
-        s.next_at = place(s.next_at, packed);
-        std::size_t n = 0, room = (chunk - s.next_at % chunk) / packed;
-        while (n < room && s.next_unit + n < s.units && !is_raw(s.next_unit + n) &&
-               s.cols_len + (n + 1) * unit <= batch)
-            n++;
-        unpack(bytes_at(s.next_at), n, s.cols.data() + s.cols_len);
-        s.next_at += n * packed;
+        s.next_at += n * (raw ? unit : packed);
         s.next_unit += n;
         s.cols_len += n * unit;
     }
@@ -232,6 +247,7 @@ const char *held_columns(std::size_t n, std::size_t &got)
     if (s.cols_at == s.cols_len)
         unpack_more();
     got = std::min(n, s.cols_len - s.cols_at);
+    assert(got > 0 || n == 0 || (s.next_unit == s.units && s.tail_read)); // nothing is lost
     const char *p = s.cols.data() + s.cols_at;
     s.cols_at += got;
     return p;

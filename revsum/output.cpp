@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -41,7 +42,11 @@ char *reserve(output &o, std::size_t n)
     return outbuf + o.len;
 }
 
-void commit(output &o, const char *end) { o.len = static_cast<std::size_t>(end - outbuf); }
+void commit(output &o, const char *end)
+{
+    assert(end >= outbuf + o.len && end <= room_end()); // what was written stayed in the room
+    o.len = static_cast<std::size_t>(end - outbuf);
+}
 
 const char *room_end() { return outbuf + out_block; }
 

@@ -1,0 +1,50 @@
+#include "first.h"
+
+#include "held.h"
+#include "reread.h"
+
+#include <cassert>
+
+void append(first &a, const char *p, std::size_t n)
+{
+    if (a.where == home::held)
+        hold(p, n);
+    a.len += n;
+}
+
+void move_out(first &a, const char *buffer, std::uint64_t offset)
+{
+    assert(a.where == home::buffer);
+    if (rereadable()) {
+        a.where = home::file;
+        a.file_at = offset;
+        return;
+    }
+    hold_anew();
+    hold(buffer + a.at, static_cast<std::size_t>(a.len)); // it was in the buffer
+    a.where = home::held;
+}
+
+const char *take(first &a, const char *buffer, std::size_t n, std::size_t &got, int &err)
+{
+    n = upto(n, a.len);
+    const char *p = nullptr;
+    switch (a.where) {
+    case home::buffer:
+        p = buffer + a.at;
+        got = n;
+        a.at += n;
+        break;
+    case home::file:
+        p = read_again(a.file_at, n, got, err);
+        a.file_at += got;
+        break;
+    case home::held:
+        p = held_columns(n, got);
+        break;
+    }
+    // A step that takes nothing would never end the sum: fail at once.
+    assert(p == nullptr || got <= n && (got > 0 || n == 0));
+    a.len -= got;
+    return p;
+}

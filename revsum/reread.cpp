@@ -1,0 +1,28 @@
+#include "reread.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace {
+rereader again;                        // null: the input cannot be read again
+alignas(64) char reread[reread_block]; // the columns last read again
+} // namespace
+
+void reread_with(rereader with) { again = std::move(with); }
+
+bool rereadable() { return static_cast<bool>(again); }
+
+const char *read_again(std::uint64_t at, std::size_t n, std::size_t &got, int &err)
+{
+    got = 0;
+    if (n == 0)
+        return reread;
+    long m = again(reread, std::min(n, sizeof reread), at);
+    if (m <= 0) {
+        err = m < 0 ? static_cast<int>(-m) : EIO;
+        return nullptr;
+    }
+    got = static_cast<std::size_t>(m);
+    return reread;
+}
