@@ -184,6 +184,22 @@ TEST(Cuts, ShortPairsAllWrittenBeforeEachWait)
     });
 }
 
+// Short pairs, several to a window, whose sums fill the output buffer again
+// and again, its end falling at every byte of a window's sums: each path
+// stops where the room left would not hold another sum, mid-window.
+TEST(Cuts, ShortPairsFillTheOutputInTheirWindows)
+{
+    const std::size_t pairs = 3 * out_block / 12;
+    std::string input = std::to_string(pairs) + repeat(' ', 10);
+    for (std::size_t i = 0; i < pairs; i++)
+        input += nines(12 + i * 7 % 3, false) + " 1 ";
+    on_each_path([&] {
+        bool ok = sweep(input, "the output filling mid-window",
+                        [&](std::size_t, auto check) { check({}); });
+        EXPECT_TRUE(ok);
+    });
+}
+
 // A first operand one byte either side of the most the buffer keeps, so kept
 // or held outside it, its carry rippling across that edge and across the
 // first block's end: whole, and cut near those edges and its end.

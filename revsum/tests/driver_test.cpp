@@ -1,8 +1,10 @@
+#include "held.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <cstdint>
 #include <random>
@@ -10,6 +12,12 @@
 #include <vector>
 
 namespace {
+
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr bool x86_64 = true;
+#else
+constexpr bool x86_64 = false;
+#endif
 
 // Runs the driver on input handed over in reads of at most chunk bytes.
 ran drive(std::string_view input, std::size_t chunk = std::size_t{1} << 20)
@@ -131,6 +139,22 @@ TEST(Driver, LongFirstOperandsAreHeldAcrossReads)
     on_each_path([&] { expect_reference_sums(input, "long operands"); });
 }
 
+// From a pipe, first operands held across one chunk of the store and two: a
+// unit with a byte that is no digit where a chunk has room only for digits,
+// which then starts the next chunk, and one past the next chunk's end; after
+// blanks that put the operand at an odd offset of the reads.
+TEST(Driver, HeldOperandsAcrossTheStoresChunks)
+{
+    const std::size_t d = held_chunk_digits, unit = held_unit;
+    std::string one = digits(d + 200000, 21), two = digits(2 * d + 300, 22);
+    one[d - unit + 5] = ':';
+    two[d - 1] = '/';
+    two[2 * d + 2] = ':';
+    const std::string input = "3" + std::string(1000, ' ') + one + " 1\n" + two + " " +
+                              digits(d + 10, 23) + " " + digits(300000, 24) + " 1";
+    on_each_path([&] { expect_reference_sums(input, "held across chunks"); });
+}
+
 // While in scope, the driver reads its input again from memory, as from a
 // file: from the bytes given, the first size of them, failing with err past
 // those if err is not 0.
@@ -168,6 +192,53 @@ TEST(Driver, LongFirstOperandsReadAgainFromAFile)
     input.append(" ").append(zero).append(" ").append(digits(most, 3)).append(" 1 2");
     read_again_from file(input);
     on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
+}
+
+// A first operand of 2^32 + 3 nines, read again from a file that is made on
+// the fly, and a second of one digit: every column is summed, where a length
+// counted in 32 bits would wrap to 3. It runs where a size_t is 32 bits, and
+// where x86-64 runs it natively.
+TEST(Driver, AFirstOperandOfMoreThan4GiDigits)
+{
+    if (sizeof(std::size_t) > 4 && !x86_64)
+        GTEST_SKIP() << "a size_t of 64 bits, and not run natively: nothing can wrap";
+    const std::uint64_t n = (std::uint64_t{1} << 32) + 3, size = 2 + n + 3;
+    // The input "1 ", n nines, " 1\n", from offset at.
+    auto file = [=](char *p, std::size_t len, std::uint64_t at) -> long {
+        if (at >= size)
+            return 0;
+        const std::uint64_t end = at + std::min<std::uint64_t>(len, size - at);
+        std::memset(p, '9', static_cast<std::size_t>(end - at));
+        for (std::uint64_t i = at; i < end && i < 2; i++)
+            p[i - at] = "1 "[i];
+        for (std::uint64_t i = std::max(at, 2 + n); i < end; i++)
+            p[i - at] = " 1\n"[i - 2 - n];
+        return static_cast<long>(end - at);
+    };
+    std::uint64_t read = 0, written = 0, wrong = 0;
+    reread_with(file);
+    outcome r = sum_cases(
+        [&](char *p, std::size_t len) {
+            long got = file(p, len, read);
+            read += static_cast<std::uint64_t>(got);
+            return got;
+        },
+        [&](const char *p, std::size_t len) {
+            static const std::string zeros(std::size_t{1} << 20, '0');
+            for (std::size_t i = 0; i < len;) { // all zeros, but the last byte 1
+                std::size_t m = std::min(len - i, zeros.size());
+                if (std::memcmp(p + i, zeros.data(), m) != 0)
+                    for (std::size_t k = i; k < i + m; k++)
+                        wrong += (p[k] != '0' && written + k != n) || (written + k == n && p[k] != '1');
+                i += m;
+            }
+            written += len;
+            return static_cast<long>(len);
+        });
+    reread_with({});
+    EXPECT_EQ(r.failed, side::none);
+    EXPECT_EQ(written, n + 1) << "a 0 a column, and the last carry";
+    EXPECT_EQ(wrong, 0U);
 }
 
 // A file that has become shorter, or cannot be read, when a first operand is
