@@ -2,6 +2,7 @@
 // random sizes with the input idle now and then, held to the reference driver,
 // down to the bytes left unused; and the lookahead adder held to the column
 // loop on slices of the input. All of it on each path the processor can run.
+#include "held.h"
 #include "reference.h"
 
 #include <cstdint>
@@ -65,11 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char *>(data), size);
     std::string input(bytes);
     // Inputs that start with 0x7f or 0x7e get two long operands: their tail
-    // repeated past the 128 KiB reads or, with 0x7e, past the first operands
-    // that the input buffer keeps and past a chunk of those held outside it;
-    // the second shorter by data[1] 256ths.
+    // repeated past the input's first read (0x7f), or past the most that the
+    // input buffer keeps and past the first chunk of the store that holds the
+    // longer ones outside it (0x7e); the second shorter by data[1] 256ths.
     if (size > 2 && (data[0] == 0x7f || data[0] == 0x7e)) {
-        const std::size_t len = std::size_t{data[0] == 0x7f ? 136u : 1100u} << 10;
+        const std::size_t len = data[0] == 0x7f ? input_bounds::block + 8192
+                                                : held_chunk_digits + (std::size_t{64} << 10);
         auto repeated = [&](std::size_t n) {
             std::string s;
             while (s.size() < n)
