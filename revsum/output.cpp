@@ -37,6 +37,7 @@ void flush_lines(output &o)
 
 char *reserve(output &o, std::size_t n)
 {
+    assert(n <= out_block);
     if (o.len + n > out_block)
         flush(o);
     return outbuf + o.len;

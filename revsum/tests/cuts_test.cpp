@@ -1,9 +1,11 @@
 // Operands cut by reads at every byte, and the input buffer driven to each of
 // its edges, held to the reference sums on each path.
+#include "pairs.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,18 +187,53 @@ TEST(Cuts, ShortPairsAllWrittenBeforeEachWait)
 }
 
 // Short pairs, several to a window, whose sums fill the output buffer again
-// and again, its end falling at every byte of a window's sums: each path
-// stops where the room left would not hold another sum, mid-window.
+// and again: first operands of nines and seconds of 1, so that each sum is a
+// digit longer than the first operand, of random lengths, so that the
+// buffer's end falls at each byte of a window's sums. Each path must stop
+// where the room left would not hold another sum's stores, mid-window.
 TEST(Cuts, ShortPairsFillTheOutputInTheirWindows)
 {
-    const std::size_t pairs = 3 * out_block / 12;
+    const std::size_t fills = 16, pairs = fills * out_block / 9;
+    std::mt19937 rng(11);
     std::string input = std::to_string(pairs) + repeat(' ', 10);
     for (std::size_t i = 0; i < pairs; i++)
-        input += nines(12 + i * 7 % 3, false) + " 1 ";
+        input += nines(1 + rng() % 13, false) + " 1 ";
+    std::size_t used = 0;
+    const std::string want = reference_sums(input, used);
     on_each_path([&] {
-        bool ok = sweep(input, "the output filling mid-window",
-                        [&](std::size_t, auto check) { check({}); });
-        EXPECT_TRUE(ok);
+        // Input that never waits, so that nothing is written before the output fills.
+        ran r = drive(input, reads_of(input_bounds::block));
+        EXPECT_EQ(r.result.failed, side::none);
+        EXPECT_TRUE(r.out == want) << r.out.size() << " bytes of sums against " << want.size();
+    });
+}
+
+// The short pairs' walk on its own, given each output room from none to past
+// two windows' sums: it writes nothing past the room's end, however many
+// pairs a window holds, and what it writes is the start of the sums.
+TEST(Cuts, ShortPairsStopAtTheOutputsRoom)
+{
+    constexpr long long pairs = 64;
+    std::string input;
+    for (long long i = 0; i < pairs; i++)
+        input += nines(static_cast<std::size_t>(1 + i * 5 % 13), false) + " 1 ";
+    const std::size_t size = input.size();
+    std::size_t used = 0;
+    const std::string want = reference_sums(std::to_string(pairs) + " " + input, used);
+    input.append(64, ' '); // room for the loads past the end
+    constexpr std::size_t guard = 64;
+    on_each_path([&] {
+        for (std::size_t room = 0; room <= 160; room++) {
+            std::string out(room + guard, '#');
+            const char *p = input.data();
+            long long count = pairs;
+            char *to = out.data();
+            short_pairs(p, input.data() + size, count, to, out.data() + room);
+            ASSERT_EQ(out.substr(room), std::string(guard, '#')) << "room " << room;
+            const auto n = static_cast<std::size_t>(to - out.data());
+            ASSERT_LE(n, room);
+            ASSERT_EQ(out.substr(0, n), want.substr(0, n)) << "room " << room;
+        }
     });
 }
 

@@ -155,6 +155,17 @@ TEST(Driver, HeldOperandsAcrossTheStoresChunks)
     on_each_path([&] { expect_reference_sums(input, "held across chunks"); });
 }
 
+// Bytes that are no digits can give two bytes a column ('/' + '/' is -2): a
+// sum of them fills the output in the pieces it is written in, from the
+// buffer and held, however long its operands.
+TEST(Driver, SumsOfTwoBytesAColumnFillTheOutput)
+{
+    const std::string a(2 * out_block + 5, '/'), b(out_block + 3, '/');
+    const std::string input = "3 " + a + " " + b + "\n" + b + " " + a + "\n" +
+                              std::string(3 * input_bounds::keep_most, '/') + " 1";
+    on_each_path([&] { expect_reference_sums(input, "two bytes a column"); });
+}
+
 // While in scope, the driver reads its input again from memory, as from a
 // file: from the bytes given, the first size of them, failing with err past
 // those if err is not 0.
