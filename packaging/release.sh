@@ -85,6 +85,8 @@ echo "source: $name.tar.gz"
 git ls-files -z | xargs -0 cp -P --parents -t "$work/src/$name"
 tgz "$work/src" "$name" "$dist/$name.tar.gz"
 src=$work/src/$name
+# The copy is a tree of its own, outside this checkout's git.
+export GIT_CEILING_DIRECTORIES=$work/src
 
 # build T [CMAKE ARGUMENT...]: the Release build of T, without its tests,
 # packed by CPack and again here.
