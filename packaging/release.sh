@@ -8,8 +8,7 @@
 #                                     pages, share/doc/namecode-revsum/ with
 #                                     README.md, LICENSE and the examples
 #   namecode-revsum-V-windows-x64.zip and -x86.zip, the Windows ZIPs
-#   namecode-revsum_V_amd64.deb       the Debian package, built and tested by
-#                                     packaging/check-deb.sh
+#   namecode-revsum_V_amd64.deb       the Debian package
 #   SHA256SUMS                        of all of them
 # Every file is built from the source tarball's tree, in build-release/. Two
 # checkouts of one commit give the same bytes, wherever they are and whatever
@@ -109,7 +108,11 @@ for target in windows-x64 windows-x86; do
 done
 
 echo "Debian package"
-(unset SOURCE_DATE_EPOCH && "$src/packaging/check-deb.sh" "$work/deb") >"$work/deb.log" 2>&1 ||
+# As README.md builds it, with the caller's DEB_BUILD_OPTIONS (nocheck leaves
+# the tests out and gives the same bytes). packaging/check-deb.sh checks it.
+mkdir -p "$work/deb/src"
+cp -a "$src/." "$work/deb/src"
+(cd "$work/deb/src" && unset SOURCE_DATE_EPOCH && dpkg-buildpackage -b -us -uc) >"$work/deb.log" 2>&1 ||
     { tail -n 40 "$work/deb.log"; die "the Debian package failed"; }
 cp "$work/deb/namecode-revsum_${version}_amd64.deb" "$dist/"
 
