@@ -92,10 +92,12 @@ export GIT_CEILING_DIRECTORIES=$work/src
 build() {
     local dir=$work/$1
     echo "$1"
-    cmake -S "$src" -B "$dir" -G Ninja -D CMAKE_BUILD_TYPE=Release \
-        -D CMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -D FILTERS_TESTS=OFF "${@:2}" >"$dir.log" 2>&1 &&
-        cmake --build "$dir" >>"$dir.log" 2>&1 &&
-        (cd "$dir" && cpack) >>"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; die "the $1 build failed"; }
+    if ! { cmake -S "$src" -B "$dir" -G Ninja -D CMAKE_BUILD_TYPE=Release \
+        -D CMAKE_INTERPROCEDURAL_OPTIMIZATION=ON -D FILTERS_TESTS=OFF "${@:2}" &&
+        cmake --build "$dir" && (cd "$dir" && cpack); } >"$dir.log" 2>&1; then
+        tail -n 40 "$dir.log"
+        die "the $1 build failed"
+    fi
     repack "$(ls "$dir/$name-$1".*)"
 }
 for target in "${targets[@]}"; do
