@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Checks the release of this checkout's commit (HEAD) as users take it:
 # - packaging/release.sh in two clean clones of it, at different paths, with
-#   different time zones, umasks and locales, the second leaving the Debian
-#   package's tests out (DEB_BUILD_OPTIONS=nocheck): every file of the two
-#   dist/ folders holds the same bytes;
+#   different time zones, umasks and locales: every file of the two dist/
+#   folders holds the same bytes;
 # - sha256sum -c SHA256SUMS passes, and it names every other file of dist/;
 # - each static tarball holds its one top folder and exactly the programs,
 #   pages and documents, and its programs list the examples under their
@@ -13,14 +12,18 @@
 # - the source tarball, unpacked alone, builds and passes every test
 #   (cmake --workflow --preset default).
 # The Windows ZIPs and the Debian package are the cross stages' and
-# packaging/check-deb.sh's to test; here they are only made twice.
+# packaging/check-deb.sh's to test; here they are only made twice, the
+# package without its tests (DEB_BUILD_OPTIONS=nocheck): the source
+# tarball's build runs them.
 # As root (for chroot; elsewhere with unshare -r). Usage: packaging/check-release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$PWD
 version=$(dpkg-parsechangelog -S Version)
 name=namecode-revsum-$version
+commit=$(git rev-parse HEAD)
 [ -z "$(git status --porcelain)" ] || echo "check-release.sh: the checkout has changes; checking its commit, HEAD"
+echo "release of $commit"
 
 scratch=$(mktemp -d /var/tmp/check-release.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -30,14 +33,15 @@ trap 'rm -rf "$scratch"' EXIT
 release() {
     local dir=$1
     echo "release in $dir (TZ=$2, umask $3, LC_ALL=$4${5:+, $5})"
-    git clone -q --no-hardlinks "$tree" "$dir"
+    git clone -q --no-hardlinks --no-checkout "$tree" "$dir"
+    git -C "$dir" -c advice.detachedHead=false checkout -q "$commit"
     (cd "$dir" && umask "$3" && env TZ="$2" LC_ALL="$4" LANG="$4" "${@:5}" packaging/release.sh) \
         >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; echo "release.sh failed in $dir"; exit 1; }
 }
 first=$scratch/a/namecode-revsum
 second=$scratch/second/at/a/longer/path/nr
 mkdir -p "$(dirname "$first")" "$(dirname "$second")"
-release "$first" 'EST+5' 022 C.UTF-8
+release "$first" 'EST+5' 022 C.UTF-8 DEB_BUILD_OPTIONS=nocheck
 release "$second" '<+1345>-13:45' 077 C DEB_BUILD_OPTIONS=nocheck
 dist=$first/dist
 
