@@ -31,12 +31,13 @@ trap 'rm -rf "$scratch"' EXIT
 # release DIR TZ UMASK LOCALE [VARIABLE=VALUE...]: a clean clone of HEAD at
 # DIR, and its release.
 release() {
-    local dir=$1
+    local dir=$1 start=$SECONDS
     echo "release in $dir (TZ=$2, umask $3, LC_ALL=$4${5:+, $5})"
     git clone -q --no-hardlinks --no-checkout "$tree" "$dir"
     git -C "$dir" -c advice.detachedHead=false checkout -q "$commit"
     (cd "$dir" && umask "$3" && env TZ="$2" LC_ALL="$4" LANG="$4" "${@:5}" packaging/release.sh) \
         >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; echo "release.sh failed in $dir"; exit 1; }
+    echo "released in $((SECONDS - start)) s"
 }
 first=$scratch/a/namecode-revsum
 second=$scratch/second/at/a/longer/path/nr
@@ -111,4 +112,4 @@ tar -xzf "$dist/$name.tar.gz" -C "$scratch/source"
 (cd "$scratch/source/$name" && cmake --workflow --preset default) \
     >"$scratch/source.log" 2>&1 || { tail -n 60 "$scratch/source.log"; echo "the source tarball failed"; exit 1; }
 grep -E '^[0-9]+% tests passed' "$scratch/source.log"
-echo "release checked: ok"
+echo "release checked: ok, in $SECONDS s"
