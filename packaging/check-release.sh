@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Checks the release of this checkout's commit (HEAD) as users take it:
+# - packaging/release.sh in two clean clones of it, at different paths, with
+#   different time zones, umasks and locales: every file of the two dist/
+#   folders holds the same bytes;
+# - sha256sum -c SHA256SUMS passes, and it names every other file of dist/;
+# - each static tarball holds its one top folder and exactly the programs,
+#   pages and documents, and its programs list the examples under their
+#   emulator with no target libraries at hand (no QEMU_LD_PREFIX, an empty
+#   folder as -L); x86-64's in an empty root, a folder holding only the
+#   program and the example;
+# - the source tarball, unpacked alone, builds and passes every test
+#   (cmake --workflow --preset default).
+# The Windows ZIPs and the Debian package are the cross stages' and
+# packaging/check-deb.sh's to test; here they are only made twice, the
+# package without its tests (DEB_BUILD_OPTIONS=nocheck): the source
+# tarball's build runs them.
+# As root (for chroot; elsewhere with unshare -r). Usage: packaging/check-release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree=$PWD
+version=$(dpkg-parsechangelog -S Version)
+name=namecode-revsum-$version
+commit=$(git rev-parse HEAD)
+[ -z "$(git status --porcelain)" ] || echo "check-release.sh: the checkout has changes; checking its commit, HEAD"
+echo "release of $commit"
+
+scratch=$(mktemp -d /var/tmp/check-release.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+
+# release DIR TZ UMASK LOCALE [VARIABLE=VALUE...]: a clean clone of HEAD at
+# DIR, and its release.
+release() {
+    local dir=$1 start=$SECONDS
+    echo "release in $dir (TZ=$2, umask $3, LC_ALL=$4${5:+, $5})"
+    git clone -q --no-hardlinks --no-checkout "$tree" "$dir"
+    git -C "$dir" -c advice.detachedHead=false checkout -q "$commit"
+    (cd "$dir" && umask "$3" && env TZ="$2" LC_ALL="$4" LANG="$4" "${@:5}" packaging/release.sh) \
+        >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; echo "release.sh failed in $dir"; exit 1; }
+    echo "released in $((SECONDS - start)) s"
+}
+first=$scratch/a/namecode-revsum
+second=$scratch/second/at/a/longer/path/nr
+mkdir -p "$(dirname "$first")" "$(dirname "$second")"
+release "$first" 'EST+5' 022 C.UTF-8 DEB_BUILD_OPTIONS=nocheck
+release "$second" '<+1345>-13:45' 077 C DEB_BUILD_OPTIONS=nocheck
+dist=$first/dist
+
+files=$(cd "$dist" && ls)
+[ "$files" = "$(cd "$second/dist" && ls)" ] || { echo "the two releases hold different files"; exit 1; }
+for f in $files; do
+    cmp "$dist/$f" "$second/dist/$f" || { echo "the two releases differ in $f"; exit 1; }
+done
+echo "two releases, the same bytes: ok"
+
+(cd "$dist" && sha256sum --strict -c SHA256SUMS)
+[ "$(awk '{ print $2 }' "$dist/SHA256SUMS")" = "$(grep -vx SHA256SUMS <<<"$files")" ] ||
+    { echo "SHA256SUMS does not name every file of dist/"; exit 1; }
+
+# Each Linux target and its emulator (none: run here, in an empty root).
+declare -A emulator=([x86_64-linux]='' [i686-linux]=qemu-i386 [aarch64-linux]=qemu-aarch64
+    [armhf-linux]=qemu-arm [ppc64el-linux]=qemu-ppc64le [riscv64-linux]=qemu-riscv64
+    [s390x-linux]=qemu-s390x)
+# What a tarball ships besides the programs, and where the tree has it.
+doc=share/doc/namecode-revsum
+declare -A shipped=([share/man/man1/namecode.1]=man/namecode.1 [share/man/man1/revsum.1]=man/revsum.1
+    [$doc/README.md]=README.md [$doc/LICENSE]=LICENSE)
+for f in names.txt names.expected pairs.txt pairs.expected; do shipped[$doc/examples/$f]=examples/$f; done
+want=$(printf '%s\n' bin/namecode bin/revsum "${!shipped[@]}" | sort)
+empty=$scratch/empty
+mkdir "$empty"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(unshare -r)
+for target in x86_64-linux i686-linux aarch64-linux armhf-linux ppc64el-linux riscv64-linux s390x-linux; do
+    tarball=$dist/$name-$target.tar.gz
+    unpacked=$scratch/unpacked/$target
+    mkdir -p "$unpacked"
+    tar -xzf "$tarball" -C "$unpacked"
+    [ "$(ls "$unpacked")" = "$name-$target" ] || { echo "$tarball: not one top folder $name-$target/"; exit 1; }
+    top=$unpacked/$name-$target
+    have=$(cd "$top" && find . -type f | sed 's|^\./||' | sort)
+    [ "$have" = "$want" ] || { echo "$tarball should hold exactly:"; echo "$want"; echo "it holds:"; echo "$have"; exit 1; }
+    for f in "${!shipped[@]}"; do
+        cmp "$top/$f" "$first/${shipped[$f]}" || { echo "$tarball: $f is not the tree's ${shipped[$f]}"; exit 1; }
+    done
+    for program in namecode revsum; do
+        ! readelf -lW "$top/bin/$program" | grep -q ' INTERP ' ||
+            { echo "$target: $program asks for a program interpreter: not static"; exit 1; }
+        example=names
+        [ $program = namecode ] || example=pairs
+        in=$top/$doc/examples/$example.txt
+        expected=$first/examples/$example.expected
+        if [ -z "${emulator[$target]}" ]; then
+            root=$scratch/root-$program
+            mkdir "$root"
+            cp "$top/bin/$program" "$in" "$root/"
+            "${as_root[@]}" chroot "$root" /$program <"$root/$example.txt" | cmp - "$expected" ||
+                { echo "$target: $program in an empty root did not list the example"; exit 1; }
+        else
+            env -u QEMU_LD_PREFIX "${emulator[$target]}" -L "$empty" "$top/bin/$program" <"$in" | cmp - "$expected" ||
+                { echo "$target: $program under ${emulator[$target]} with no libraries did not list the example"; exit 1; }
+        fi
+    done
+    echo "$target: the static programs list the examples: ok"
+done
+
+echo "the source tarball, alone: cmake --workflow --preset default"
+mkdir "$scratch/source"
+tar -xzf "$dist/$name.tar.gz" -C "$scratch/source"
+[ "$(ls -A "$scratch/source")" = "$name" ] || { echo "the source tarball has not one top folder $name/"; exit 1; }
+[ ! -e "$scratch/source/$name/.git" ] || { echo "the source tarball holds .git"; exit 1; }
+(cd "$scratch/source/$name" && cmake --workflow --preset default) \
+    >"$scratch/source.log" 2>&1 || { tail -n 60 "$scratch/source.log"; echo "the source tarball failed"; exit 1; }
+grep -E '^[0-9]+% tests passed' "$scratch/source.log"
+echo "release checked: ok, in $SECONDS s"
