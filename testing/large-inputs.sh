@@ -24,7 +24,7 @@
 # so, and with CI=true that fails the check.
 #
 # Needs GNU parallel (.ci/deps --all) and g++. The scratch folder, in
-# BUILD_DIR (not /tmp, which is a tmpfs on Debian 13), takes about 1.8 GB at
+# BUILD_DIR (not /tmp, which is a tmpfs on Debian 13), takes about 2.2 GB at
 # its peak and is removed at the end.
 # Usage: testing/large-inputs.sh BUILD_DIR (a build of the programs)
 set -euo pipefail
@@ -66,7 +66,7 @@ cd "$scratch"
 g++ -O2 -o gen_names "$tree/bench/gen_names.cpp"
 g++ -O2 -o gen_pairs "$tree/bench/gen_pairs.cpp"
 ./gen_names 14000000 7 >names.txt
-./gen_pairs short 5000000 7 >pairs.txt
+./gen_pairs short 9000000 7 >pairs.txt
 ln -s pairs.txt a.txt
 ./gen_pairs short 30000 8 >b.txt
 echo "input: names.txt $(wc -c <names.txt) bytes, pairs.txt $(wc -c <pairs.txt) bytes"
