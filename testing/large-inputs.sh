@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs the fenced sh blocks of README.md's "Large inputs", as written, on
 # generated input of over 100 MB. A line that writes a file (ends in
-# "> FILE") is a command; any other line (set -o pipefail) is a setting,
-# run before each command of the section. Each command's file must be one
-# run's output, byte for byte: the names' listing namecode's on the whole
-# file, the sums revsum's, the files' sums each file's run followed by a line
-# feed. The several-machine forms reach their hosts through a stand-in for
-# ssh that runs the command here, so that parallel's remote path is taken,
-# and each host must have had work.
+# "> FILE") is a command; a line of set (set -o pipefail) is a setting, run
+# before each command of the section; any other line is an error. Each
+# command's file must be one run's output, byte for byte: the names'
+# listing namecode's on the whole file, the sums revsum's, the files' sums
+# each file's run followed by a line feed. The several-machine forms reach
+# their hosts through a stand-in for ssh that runs the command here, so that
+# parallel's remote path is taken, and each host must have had work.
 #
 # Then each command runs again in each of these faults, and must not end
 # with status 0 unless its file is still one run's output:
@@ -41,7 +41,14 @@ mapfile -t lines < <(awk '
 settings=
 commands=()
 for l in "${lines[@]}"; do
-    if [[ $l =~ \ \>\ [^\ ]+$ ]]; then commands+=("$l"); else settings+="$l"$'\n'; fi
+    if [[ $l =~ \ \>\ [^\ ]+$ ]]; then
+        commands+=("$l")
+    elif [[ $l == 'set '* ]]; then
+        settings+="$l"$'\n'
+    else
+        echo "large-inputs.sh: in README.md's Large inputs, neither a setting nor a command that writes a file: $l" >&2
+        exit 1
+    fi
 done
 [ "${#commands[@]}" -ge 5 ] ||
     { echo "large-inputs.sh: ${#commands[@]} commands found in README.md's Large inputs" >&2; exit 1; }
@@ -148,7 +155,8 @@ faults=(part inner reader)
 if [ "$(id -u)" -eq 0 ]; then
     mkdir small small/tmp small/run
     for m in small/tmp small/run; do
-        mount -t tmpfs -o size=1m,mode=700 tmpfs "$m"
+        mount -t tmpfs -o size=1m,mode=700 tmpfs "$m" ||
+            { echo "large-inputs.sh: cannot mount a tmpfs of 1 MiB on $m" >&2; exit 1; }
         mounts=("$scratch/$m" "${mounts[@]}")
     done
     for f in "${inputs[@]}"; do ln -s "$scratch/$f" "small/run/$f"; done
