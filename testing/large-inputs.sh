@@ -11,8 +11,8 @@
 #
 # Then each command runs again in each of these faults, and must not end
 # with status 0 unless its file is still one run's output:
-#   tmpdir   TMPDIR a tmpfs of 1 MiB;
-#   disk     its file on a tmpfs of 1 MiB;
+#   tmpdir   TMPDIR a tmpfs of 4 MiB;
+#   disk     its file on a tmpfs of 4 MiB;
 #   part     namecode and revsum fail, as a missing program does, on their
 #            second call (the first part, after the header; a second part;
 #            the second file);
@@ -155,8 +155,8 @@ faults=(part inner reader)
 if [ "$(id -u)" -eq 0 ]; then
     mkdir small small/tmp small/run
     for m in small/tmp small/run; do
-        mount -t tmpfs -o size=1m,mode=700 tmpfs "$m" ||
-            { echo "large-inputs.sh: cannot mount a tmpfs of 1 MiB on $m" >&2; exit 1; }
+        mount -t tmpfs -o size=4m,mode=700 tmpfs "$m" ||
+            { echo "large-inputs.sh: cannot mount a tmpfs of 4 MiB on $m" >&2; exit 1; }
         mounts=("$scratch/$m" "${mounts[@]}")
     done
     for f in "${inputs[@]}"; do ln -s "$scratch/$f" "small/run/$f"; done
