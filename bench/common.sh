@@ -2,7 +2,7 @@
 # Shared by bench/namecode.sh and bench/revsum.sh, sourced from the top of the
 # tree with the program's name in $program and the script's arguments after:
 #   --against REV   the build to compare with: a tag or commit (required)
-#   --runs N        hyperfine's runs of each command (10 unless given)
+#   --runs N        rounds of one run of each build (10 unless given)
 #   --core N        the core that every timed run is pinned to (the last
 #                   core unless given; BENCH_CORE too)
 # Builds run on the other cores (BENCH_BUILD_CORES, a taskset list, to choose).
@@ -92,8 +92,28 @@ helper() {
 }
 helper peak
 
-# timed ARGS...: hyperfine, one warm-up run.
-timed() { hyperfine --style basic --warmup 1 "$@"; }
+# timed RUNS FILE NAME COMMAND [NAME COMMAND]...: hyperfine's times of each
+# COMMAND, RUNS of them, taken in rounds of one run of each, so that slow
+# spells of a shared machine fall on every command alike; every other round
+# runs them in the reverse order, and a round before the first warms the
+# caches. The rounds' JSON is merged into FILE, as one hyperfine run would
+# write it; hyperfine's notes are shown only if it fails.
+timed() {
+    local count=$1 file=$2 round forward=() backward=() i
+    shift 2
+    for ((i = 1; i < $#; i += 2)); do
+        forward+=(-n "${!i}" "${*:i+1:1}")
+        backward=(-n "${!i}" "${*:i+1:1}" "${backward[@]}")
+    done
+    for round in $(seq 0 "$count"); do
+        if ((round % 2)); then set -- "${forward[@]}"; else set -- "${backward[@]}"; fi
+        hyperfine --style none --runs 1 --export-json "$file.$round" "$@" >/dev/null 2>"$out/hyperfine.log" ||
+            { cat "$out/hyperfine.log" >&2; exit 1; }
+    done
+    rm -f "$file.0"
+    python3 bench/report.py merge "$file" $(seq -f "$file.%g" 1 "$count")
+    rm -f "$file".*
+}
 
 # made FILE COMMAND...: FILE, the output of COMMAND, unless a run before made
 # it; the files made count as the run's scratch space.
@@ -109,18 +129,18 @@ made() {
 # NAME, one of the sizes of GROUP (the chart's panel). Checks the output
 # of this tree's two builds and REV's two on INPUT against EXPECTED, which a
 # plain reference wrote; then times the four side by side on INPUT, with the
-# floor after them: cat of cp copies of INPUT and EXPECTED to /dev/null, made
-# just before. The targets are of the time over the floor.
+# floor: cat of cp copies of INPUT and EXPECTED to /dev/null, made just
+# before. The targets are of the time over the floor.
 shape() {
     local group=$1 name=$2 label=$3 input=$4 expected=$5 build
     for build in "$prog" "$old" "$portable" "$old_portable"; do
         "$build" <"$input" | cmp - "$expected" || { echo "bench: $build: wrong output on $input" >&2; exit 1; }
     done
     cp "$input" "$out/floor.in" && cp "$expected" "$out/floor.out"
-    timed --runs "$runs" --export-json "$runs_dir/$name.json" \
-        -n "this AVX2" "$prog <$input >/dev/null" -n "$short AVX2" "$old <$input >/dev/null" \
-        -n "this portable" "$portable <$input >/dev/null" -n "$short portable" "$old_portable <$input >/dev/null" \
-        -n floor "cat $out/floor.in $out/floor.out >/dev/null" >/dev/null
+    timed "$runs" "$runs_dir/$name.json" \
+        "this AVX2" "$prog <$input >/dev/null" "$short AVX2" "$old <$input >/dev/null" \
+        "this portable" "$portable <$input >/dev/null" "$short portable" "$old_portable <$input >/dev/null" \
+        floor "cat $out/floor.in $out/floor.out >/dev/null"
     rm -f "$out/floor.in" "$out/floor.out"
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$group" "$name" "$label" "$(stat -c %s "$input")" \
         "$(stat -c %s "$expected")" "${6-}" "${7-}" >>"$runs_dir/shapes.tsv"
@@ -133,11 +153,11 @@ shape() {
 pipes() {
     local name=$1 label=$2 input=$3 expected=$4
     cp "$input" "$out/floor.in" && cp "$expected" "$out/floor.out"
-    timed --runs "$runs" --export-json "$runs_dir/$name.json" \
-        -n "this AVX2" "cat $input | $prog | cat >/dev/null" -n "$short AVX2" "cat $input | $old | cat >/dev/null" \
-        -n "this portable" "cat $input | $portable | cat >/dev/null" \
-        -n "$short portable" "cat $input | $old_portable | cat >/dev/null" \
-        -n floor "cat $out/floor.in | cat >/dev/null; cat $out/floor.out | cat >/dev/null" >/dev/null
+    timed "$runs" "$runs_dir/$name.json" \
+        "this AVX2" "cat $input | $prog | cat >/dev/null" "$short AVX2" "cat $input | $old | cat >/dev/null" \
+        "this portable" "cat $input | $portable | cat >/dev/null" \
+        "$short portable" "cat $input | $old_portable | cat >/dev/null" \
+        floor "cat $out/floor.in | cat >/dev/null; cat $out/floor.out | cat >/dev/null"
     rm -f "$out/floor.in" "$out/floor.out"
     printf 'pipes\t%s\t%s\t%s\t%s\t\t\n' "$name" "$label" "$(stat -c %s "$input")" \
         "$(stat -c %s "$expected")" >>"$runs_dir/shapes.tsv"
@@ -147,8 +167,8 @@ pipes() {
 # plain NAME INPUT: the straightforward scanf/printf version against this
 # tree's AVX2 build, 3 runs (it takes tens of times as long).
 plain() {
-    timed --runs 3 --export-json "$runs_dir/$1-plain.json" \
-        -n "this AVX2" "$prog <$2 >/dev/null" -n scanf/printf "$out/${program}_plain <$2 >/dev/null" >/dev/null
+    timed 3 "$runs_dir/$1-plain.json" "this AVX2" "$prog <$2 >/dev/null" \
+        scanf/printf "$out/${program}_plain <$2 >/dev/null"
     python3 bench/report.py line "$runs_dir/$1-plain.json"
 }
 

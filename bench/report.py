@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
 """The benchmarks' figures, from hyperfine's JSON.
 
+  report.py merge FILE IN...  hyperfine's JSON files IN, each of one run of the
+                           same commands, merged into FILE as one of all the runs
   report.py line FILE      one shape's line of the script's output
   report.py gather PROGRAM bench/out/PROGRAM/ (run.tsv, shapes.tsv and a
                            hyperfine JSON a shape) into bench/out/PROGRAM.json
   report.py                HACKING.md's tables, between its marker lines, and
                            bench/out/chart.svg, from bench/out/PROGRAM.json
 
-Every figure is the median of hyperfine's runs. A ratio "this / REV" is this
-tree's build over the same build of the release before, on the same files."""
+Every time is the median of hyperfine's runs. A ratio "this / REV" is this
+tree's build over the same build of the release before, on the same files:
+the median of the ratios of the two builds' runs in the same round, so that
+a slow spell of the machine, which falls on both, cancels out."""
 
 import html
 import json
 import math
 import os
+import statistics
 import sys
 
 OUT = "bench/out"
@@ -36,6 +41,13 @@ def ratio(a, b):
     return f"{a / b:.2f}x"
 
 
+def paired(results, build, rev):
+    """this tree's BUILD over REV's, round by round (the runs are in rounds)."""
+    times = {r["command"]: r["times"] for r in results}
+    ours, theirs = times[f"this {build}"], times[f"{rev} {build}"]
+    return f"{statistics.median(a / b for a, b in zip(ours, theirs)):.2f}x"
+
+
 def line(path):
     results = json.load(open(path))["results"]
     t = medians(results)
@@ -44,12 +56,33 @@ def line(path):
         return (f"{name}: scanf/printf {t['scanf/printf']:.3f} s, "
                 f"{t['scanf/printf'] / t['this AVX2']:.1f}x the AVX2 build's time")
     rev = against(results)
-    return (f"{name}: this / {rev}: {ratio(t['this AVX2'], t[rev + ' AVX2'])} AVX2, "
-            f"{ratio(t['this portable'], t[rev + ' portable'])} portable;  "
+    return (f"{name}: this / {rev}: {paired(results, 'AVX2', rev)} AVX2, "
+            f"{paired(results, 'portable', rev)} portable;  "
             f"AVX2 {t['this AVX2']:.4f} s ({rev} {t[rev + ' AVX2']:.4f} s), "
             f"portable {t['this portable']:.4f} s ({rev} {t[rev + ' portable']:.4f} s), "
             f"floor {t['floor']:.4f} s: {ratio(t['this AVX2'], t['floor'])} and "
             f"{ratio(t['this portable'], t['floor'])} of it")
+
+
+def merge(path, parts):
+    results = {}
+    for part in parts:
+        for r in json.load(open(part))["results"]:
+            results.setdefault(r["command"], []).append(r)
+    merged = []
+    for name, runs in results.items():
+        times = [t for r in runs for t in r["times"]]
+        merged.append({
+            "command": name, "mean": statistics.mean(times),
+            "stddev": statistics.stdev(times) if len(times) > 1 else None,
+            "median": statistics.median(times),
+            "user": statistics.mean(r["user"] for r in runs),
+            "system": statistics.mean(r["system"] for r in runs),
+            "min": min(times), "max": max(times), "times": times,
+            "exit_codes": [c for r in runs for c in r["exit_codes"]]})
+    with open(path, "w") as f:
+        json.dump({"results": merged}, f, indent=1)
+        f.write("\n")
 
 
 def gather(program):
@@ -106,8 +139,7 @@ def tables(run):
             over[b] = ratio(t[f"this {b}"], t["floor"]) + (f" ({target})" if target else "")
         lines.append(
             f"| {s['label']} | {size(s['in'])}, {size(s['out'])} "
-            f"| **{ratio(t['this AVX2'], t[rev + ' AVX2'])}** "
-            f"| **{ratio(t['this portable'], t[rev + ' portable'])}** "
+            f"| **{paired(s['results'], 'AVX2', rev)}** | **{paired(s['results'], 'portable', rev)}** "
             f"| {t['this AVX2']:.4f} s | {t['this portable']:.4f} s | {t['floor']:.4f} s "
             f"| {over['AVX2']} | {over['portable']} |")
     lines.append("")
@@ -182,6 +214,8 @@ def chart(runs):
     legend = [("this AVX2", "this tree, AVX2 build", ""), ("this portable", "this tree, portable build", ""),
               ("this AVX2", f"{rev}, AVX2 build", "4 3"), ("this portable", f"{rev}, portable build", "4 3"),
               ("floor", "floor: cat of copies", "")]
+    svg.append(f'<text x="20" y="{rows * height + 30}">Each point is the median of the runs, '
+               f'its bar from the fastest run to the slowest.</text>')
     for i, (key, text, dash) in enumerate(legend):
         x = 20 + i * 190
         svg.append(f'<line x1="{x}" y1="20" x2="{x + 25}" y2="20" stroke="{COLOURS[key]}" '
@@ -232,7 +266,9 @@ def chart(runs):
 
 def main():
     args = sys.argv[1:]
-    if args[:1] == ["line"] and len(args) == 2:
+    if args[:1] == ["merge"] and len(args) > 2:
+        merge(args[1], args[2:])
+    elif args[:1] == ["line"] and len(args) == 2:
         print(line(args[1]))
     elif args[:1] == ["gather"] and len(args) == 2:
         gather(args[1])

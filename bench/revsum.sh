@@ -49,17 +49,17 @@ pair_1m() {
 }
 made "$big" pair_1m
 
-shape long long-250 "250 long pairs" "$out/long-250.txt" "$out/long-250.expected"
-shape long long-500 "500 long pairs" "$out/long-500.txt" "$out/long-500.expected"
-shape long long-1000 "1,000 long pairs" "$out/long-1000.txt" "$out/long-1000.expected" 1.4x 2.5x
+shape 'long pairs' long-250 "250 long pairs" "$out/long-250.txt" "$out/long-250.expected"
+shape 'long pairs' long-500 "500 long pairs" "$out/long-500.txt" "$out/long-500.expected"
+shape 'long pairs' long-1000 "1,000 long pairs" "$out/long-1000.txt" "$out/long-1000.expected" 1.4x 2.5x
 plain long-1000 "$out/long-1000.txt"
-shape short short-2500 "2,500,000 short pairs" "$out/short-2500.txt" "$out/short-2500.expected"
-shape short short-5000 "5,000,000 short pairs" "$out/short-5000.txt" "$out/short-5000.expected"
-shape short short-10000 "10,000,000 short pairs" "$out/short-10000.txt" "$out/short-10000.expected" 4.5x 12x
+shape 'short pairs' short-2500 "2,500,000 short pairs" "$out/short-2500.txt" "$out/short-2500.expected"
+shape 'short pairs' short-5000 "5,000,000 short pairs" "$out/short-5000.txt" "$out/short-5000.expected"
+shape 'short pairs' short-10000 "10,000,000 short pairs" "$out/short-10000.txt" "$out/short-10000.expected" 4.5x 12x
 plain short-10000 "$out/short-10000.txt"
-shape huge huge-64 "one pair of 64 MiB operands" "$out/huge-64.txt" "$out/huge-64.expected"
-shape huge huge-128 "one pair of 128 MiB operands" "$out/huge-128.txt" "$out/huge-128.expected"
-shape huge huge-256 "one pair of 256 MiB operands" "$out/huge-256.txt" "$out/huge-256.expected" 2.0x 4x
+shape 'huge pair' huge-64 "one pair of 64 MiB operands" "$out/huge-64.txt" "$out/huge-64.expected"
+shape 'huge pair' huge-128 "one pair of 128 MiB operands" "$out/huge-128.txt" "$out/huge-128.expected"
+shape 'huge pair' huge-256 "one pair of 256 MiB operands" "$out/huge-256.txt" "$out/huge-256.expected" 2.0x 4x
 pipes long-pipes "1,000 long pairs through pipes" "$out/long-1000.txt" "$out/long-1000.expected"
 peak "1,000 long pairs" "$out/long-1000.txt"
 peak "two 1,000,000-digit operands" "$big"
