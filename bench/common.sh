@@ -39,6 +39,7 @@ started=$SECONDS cores=$(nproc)
 taskset -pc "$core" $$ >/dev/null
 echo "bench/$program.sh --against $against --runs $runs, timed on core $core, built on cores $build_cores"
 echo "at the start: $(uptime)"
+echo "the floor: cat to /dev/null of cp copies of a shape's input and expected output, made just before it"
 {
     echo "command	bench/$program.sh --against $against --runs $runs"
     echo "date	$(date -u +%F)"
@@ -54,18 +55,19 @@ echo "at the start: $(uptime)"
 build() { taskset -c "$build_cores" nice -n 5 "$@"; }
 
 # configure SOURCE DIR [portable]: a plain Release build of $program (no LTO,
-# no tests) of the tree SOURCE in DIR. The portable one is the word path of
-# processors without a vector path, by the macro itself, which older trees
-# take too.
+# no tests) of the tree SOURCE in DIR, whatever DIR was configured with
+# before. The portable one takes the word paths of processors without a
+# vector path, asked for by the macro itself, which older trees read too.
 configure() {
-    local flags=()
+    local flags=(-DFILTERS_PORTABLE=OFF -DCMAKE_CXX_FLAGS=)
     [ -z "${3-}" ] || flags=(-DFILTERS_PORTABLE=ON -DCMAKE_CXX_FLAGS=-DFILTERS_PORTABLE)
     build cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF "${flags[@]}" >/dev/null
     build cmake --build "$2" --target "$program" >/dev/null
 }
 
 # This tree's builds, and those of REV in bench/out/REV/, built once in a
-# scratch worktree that is removed after.
+# scratch worktree that is removed after (rm -rf bench/out/REV to build
+# them again).
 configure . "build-rel" && configure . "build-rel-portable" portable
 prog=build-rel/$program/$program portable=build-rel-portable/$program/$program
 old_dir=$out/${rev:0:12}
@@ -148,10 +150,15 @@ shape() {
 }
 
 # pipes NAME LABEL INPUT EXPECTED: the same, with INPUT fed through cat and the
-# output read through cat, against the floor of INPUT and EXPECTED each
-# through cat | cat.
+# output read through cat (and so checked too), against the floor of INPUT
+# and EXPECTED each through cat | cat.
 pipes() {
-    local name=$1 label=$2 input=$3 expected=$4
+    local name=$1 label=$2 input=$3 expected=$4 build
+    for build in "$prog" "$old" "$portable" "$old_portable"; do
+        # shellcheck disable=SC2002 # the pipe is the point
+        cat "$input" | "$build" | cat | cmp - "$expected" ||
+            { echo "bench: $build: wrong output on $input through pipes" >&2; exit 1; }
+    done
     cp "$input" "$out/floor.in" && cp "$expected" "$out/floor.out"
     timed "$runs" "$runs_dir/$name.json" \
         "this AVX2" "cat $input | $prog | cat >/dev/null" "$short AVX2" "cat $input | $old | cat >/dev/null" \
