@@ -6,6 +6,7 @@
 // gen_pairs huge-sum N SEED: the sum that revsum gives for "huge N SEED",
 // found by plain column addition, the reference for operands too long for
 // the scanf version.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +39,7 @@ bool drain(bool end)
 bool huge_sum(std::size_t n)
 {
     std::vector<char> first(n);
-    for (char &d : first)
-        d = static_cast<char>(rng() % 10);
+    std::generate(first.begin(), first.end(), [] { return static_cast<char>(rng() % 10); });
     int carry = 0;
     for (std::size_t i = 0; i < n; i++) {
         int v = first[i] + static_cast<int>(rng() % 10) + carry;
