@@ -1,85 +1,211 @@
-# Shared by the benchmark scripts: helper builds and the interleaved timing.
-# Sourced with the repo's root as the working directory.
+# shellcheck shell=bash
+# Shared by bench/namecode.sh and bench/revsum.sh, sourced from the top of the
+# tree with the program's name in $program and the script's arguments after:
+#   --against REV   the build to compare with: a tag or commit (required)
+#   --runs N        rounds of one run of each build (10 unless given)
+#   --core N        the core that every timed run is pinned to (the last
+#                   core unless given; BENCH_CORE too)
+# Builds run on the other cores (BENCH_BUILD_CORES, a taskset list, to choose).
+# Each shape's hyperfine JSON goes to bench/out/PROGRAM/, and the run's, with
+# every shape in it, to bench/out/PROGRAM.json, from which bench/report.py
+# writes HACKING.md's tables and bench/out/chart.svg.
+set -euo pipefail
+program=${program:?}
+usage="usage: bench/$program.sh --against REV [--runs N] [--core N]"
+against='' runs=10 core=${BENCH_CORE:-$(($(nproc) - 1))}
+while [ $# -gt 0 ]; do
+    case $1 in
+    --against) against=${2?$usage} && shift 2 ;;
+    --runs) runs=${2?$usage} && shift 2 ;;
+    --core) core=${2?$usage} && shift 2 ;;
+    *) echo "$usage" >&2 && exit 2 ;;
+    esac
+done
+[ -n "$against" ] || { echo "$usage" >&2; exit 2; }
+rev=$(git rev-parse --verify --quiet "$against^{commit}") ||
+    { echo "bench: $against: no such commit" >&2; exit 2; }
+# Every core but the timing one, unless chosen.
+build_cores=${BENCH_BUILD_CORES:-$(seq -s, 0 $(($(nproc) - 1)) | sed -E "s/(^|,)$core(,|$)/\1/; s/,$//")}
+for tool in hyperfine python3 taskset; do
+    command -v $tool >/dev/null || { echo "bench: no $tool: run .ci/deps --bench" >&2; exit 1; }
+done
+
 out=bench/out
-mkdir -p "$out"
-# Built when missing or older than its source, into a name of its own and
-# moved into place, so that two scripts starting at once do not collide.
-if [ ! -x "$out/peak" ] || [ bench/peak.cpp -nt "$out/peak" ]; then
-    g++ -O2 -o "$out/peak.$$" bench/peak.cpp && mv "$out/peak.$$" "$out/peak"
+runs_dir=$out/$program
+mkdir -p "$runs_dir"
+rm -f "$runs_dir"/*.json "$runs_dir/shapes.tsv"
+started=$SECONDS cores=$(nproc)
+# The script and all it runs on the timing core; builds widen their own.
+taskset -pc "$core" $$ >/dev/null
+echo "bench/$program.sh --against $against --runs $runs, timed on core $core, built on cores $build_cores"
+echo "at the start: $(uptime)"
+echo "the floor: cat to /dev/null of cp copies of a shape's input and expected output, made just before it"
+{
+    echo "command	bench/$program.sh --against $against --runs $runs"
+    echo "date	$(date -u +%F)"
+    echo "cpu	$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
+    echo "cores	$cores"
+    echo "core	$core"
+    echo "runs	$runs"
+    echo "against	$rev"
+    echo "this	$(git rev-parse HEAD)$(git diff --quiet HEAD -- . ':!bench' ':!HACKING.md' || echo ' with changes')"
+    echo "load_start	$(cut -d' ' -f1-3 /proc/loadavg)"
+} >"$runs_dir/run.tsv"
+
+build() { taskset -c "$build_cores" nice -n 5 "$@"; }
+
+# configure SOURCE DIR [portable]: a plain Release build of $program (no LTO,
+# no tests) of the tree SOURCE in DIR, whatever DIR was configured with
+# before. The portable one takes the word paths of processors without a
+# vector path, asked for by the macro itself, which older trees read too.
+configure() {
+    local flags=(-DFILTERS_PORTABLE=OFF -DCMAKE_CXX_FLAGS=)
+    [ -z "${3-}" ] || flags=(-DFILTERS_PORTABLE=ON -DCMAKE_CXX_FLAGS=-DFILTERS_PORTABLE)
+    build cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF "${flags[@]}" >/dev/null
+    build cmake --build "$2" --target "$program" >/dev/null
+}
+
+# This tree's builds, and those of REV in bench/out/REV/, built once in a
+# scratch worktree that is removed after (rm -rf bench/out/REV to build
+# them again).
+configure . "build-rel" && configure . "build-rel-portable" portable
+prog=build-rel/$program/$program portable=build-rel-portable/$program/$program
+old_dir=$out/${rev:0:12}
+if [ ! -x "$old_dir/portable/$program" ]; then
+    scratch=$(mktemp -d)
+    trap 'git worktree remove --force "$scratch/src" 2>/dev/null; rm -rf "$scratch"' EXIT
+    git worktree add --detach --quiet "$scratch/src" "$rev"
+    configure "$scratch/src" "$scratch/avx2" && configure "$scratch/src" "$scratch/portable" portable
+    mkdir -p "$old_dir/avx2" "$old_dir/portable"
+    cp "$scratch/avx2/$program/$program" "$old_dir/avx2/"
+    cp "$scratch/portable/$program/$program" "$old_dir/portable/"
+    git worktree remove --force "$scratch/src"
+    rm -rf "$scratch"
+    trap - EXIT
 fi
+old=$old_dir/avx2/$program old_portable=$old_dir/portable/$program
+short=${against:0:12}
 
-# The median of the times in a file, one a line.
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# helper NAME: bench/NAME.cpp built into bench/out/NAME when missing or older.
+helper() {
+    if [ ! -x "$out/$1" ] || [ "bench/$1.cpp" -nt "$out/$1" ]; then
+        build g++ -O2 -o "$out/$1.$$" "bench/$1.cpp" && mv "$out/$1.$$" "$out/$1"
+    fi
+}
+helper peak
 
-# ratio A B: A / B, to two places.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
-# growth LABEL PROGRAM SMALL LARGE: the median times of PROGRAM on the input
-# files SMALL and LARGE, 4x its size, run in turn, and their ratio.
-growth() {
-    : >"$out/t.small"; : >"$out/t.large"
-    for _ in $(seq "$rounds"); do
-        "$out/peak" "$3" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.small"
-        "$out/peak" "$4" /dev/null "$2" | cut -d' ' -f1 >>"$out/t.large"
+# timed RUNS FILE NAME COMMAND [NAME COMMAND]...: hyperfine's times of each
+# COMMAND, RUNS of them, taken in rounds of one run of each, so that slow
+# spells of a shared machine fall on every command alike; every other round
+# runs them in the reverse order, and a round before the first warms the
+# caches. The rounds' JSON is merged into FILE, as one hyperfine run would
+# write it; hyperfine's notes are shown only if it fails.
+timed() {
+    local count=$1 file=$2 round forward=() backward=() i
+    shift 2
+    for ((i = 1; i < $#; i += 2)); do
+        forward+=(-n "${!i}" "${*:i+1:1}")
+        backward=(-n "${!i}" "${*:i+1:1}" "${backward[@]}")
     done
-    local small large
-    small=$(median "$out/t.small") large=$(median "$out/t.large")
-    printf '%-24s 4x the input: %7.4f s to %7.4f s, %4.2fx the time (target at most 4.6x)\n' \
-        "$1" "$small" "$large" "$(ratio "$large" "$small")"
-}
-
-# floor_copy FILE: the name of a fresh copy of FILE made by cp, in bench/out,
-# which the copy floor is timed over. A file written in small pieces (a
-# program's output in 128 KiB writes) reads up to 40% slower than the same
-# bytes written whole, so the floor is timed over the fastest copy of them.
-floor_copy() {
-    local copy=$out/floor.$(basename "$1")
-    rm -f "$copy"
-    cp "$1" "$copy"
-    echo "$copy"
-}
-
-# time_builds ROUNDS INPUT EXPECTED PROGRAM PORTABLE [PLAIN]: times the copy
-# floor (cat of fresh copies of INPUT and EXPECTED), PROGRAM, PORTABLE (its
-# portable build) and PLAIN if given on INPUT, each ROUNDS times, interleaved,
-# into $out/t.cat, t.prog, t.portable and t.plain, a time a line.
-time_builds() {
-    local rounds=$1 input=$2 expected=$3 prog=$4 portable=$5 plain=${6:-} in_copy out_copy
-    in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$expected")
-    : >"$out/t.cat"; : >"$out/t.prog"; : >"$out/t.portable"; : >"$out/t.plain"
-    for _ in $(seq "$rounds"); do
-        "$out/peak" /dev/null /dev/null cat "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.cat"
-        "$out/peak" "$input" /dev/null "$prog" | cut -d' ' -f1 >>"$out/t.prog"
-        "$out/peak" "$input" /dev/null "$portable" | cut -d' ' -f1 >>"$out/t.portable"
-        [ -z "$plain" ] || "$out/peak" "$input" /dev/null "$plain" | cut -d' ' -f1 >>"$out/t.plain"
+    for round in $(seq 0 "$count"); do
+        if ((round % 2)); then set -- "${forward[@]}"; else set -- "${backward[@]}"; fi
+        hyperfine --style none --runs 1 --export-json "$file.$round" "$@" >/dev/null 2>"$out/hyperfine.log" ||
+            { cat "$out/hyperfine.log" >&2; exit 1; }
     done
-    rm -f "$in_copy" "$out_copy"
+    rm -f "$file.0"
+    python3 bench/report.py merge "$file" $(seq -f "$file.%g" 1 "$count")
+    rm -f "$file".*
 }
 
-# time_pipe ROUNDS INPUT EXPECTED PROGRAM: prints the best times, in seconds,
-# of the same bytes through pipes, `cat INPUT | cat` and `cat EXPECTED | cat`
-# over fresh copies of both, and of `cat INPUT | PROGRAM | cat`, each run
-# ROUNDS times, interleaved.
-time_pipe() {
-    local rounds=$1 input=$2 expected=$3 prog=$4 in_copy out_copy
-    in_copy=$(floor_copy "$input") out_copy=$(floor_copy "$expected")
-    : >"$out/t.pipes"; : >"$out/t.chain"
-    for _ in $(seq "$rounds"); do
-        "$out/peak" /dev/null /dev/null sh -c 'cat "$1" | cat >/dev/null; cat "$2" | cat >/dev/null' \
-            sh "$in_copy" "$out_copy" | cut -d' ' -f1 >>"$out/t.pipes"
-        "$out/peak" /dev/null /dev/null sh -c 'cat "$1" | "$2" | cat >/dev/null' sh "$input" "$prog" |
-            cut -d' ' -f1 >>"$out/t.chain"
+# made FILE COMMAND...: FILE, the output of COMMAND, unless a run before made
+# it; the files made count as the run's scratch space.
+kept=()
+made() {
+    local file=$1
+    shift
+    [ -s "$file" ] || { "$@" >"$file.part" && mv "$file.part" "$file"; }
+    kept+=("$file")
+}
+
+# shape GROUP NAME LABEL INPUT EXPECTED [TARGET TARGET_PORTABLE]: the shape
+# NAME, one of the sizes of GROUP (the chart's panel). Checks the output
+# of this tree's two builds and REV's two on INPUT against EXPECTED, which a
+# plain reference wrote; then times the four side by side on INPUT, with the
+# floor: cat of cp copies of INPUT and EXPECTED to /dev/null, made just
+# before. The targets are of the time over the floor.
+shape() {
+    local group=$1 name=$2 label=$3 input=$4 expected=$5 build
+    for build in "$prog" "$old" "$portable" "$old_portable"; do
+        "$build" <"$input" | cmp - "$expected" || { echo "bench: $build: wrong output on $input" >&2; exit 1; }
     done
-    rm -f "$in_copy" "$out_copy"
-    echo "$(sort -n "$out/t.pipes" | sed -n 1p) $(sort -n "$out/t.chain" | sed -n 1p)"
+    cp "$input" "$out/floor.in" && cp "$expected" "$out/floor.out"
+    timed "$runs" "$runs_dir/$name.json" \
+        "this AVX2" "$prog <$input >/dev/null" "$short AVX2" "$old <$input >/dev/null" \
+        "this portable" "$portable <$input >/dev/null" "$short portable" "$old_portable <$input >/dev/null" \
+        floor "cat $out/floor.in $out/floor.out >/dev/null"
+    rm -f "$out/floor.in" "$out/floor.out"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$group" "$name" "$label" "$(stat -c %s "$input")" \
+        "$(stat -c %s "$expected")" "${6-}" "${7-}" >>"$runs_dir/shapes.tsv"
+    python3 bench/report.py line "$runs_dir/$name.json"
 }
 
-# report_pipe NAME PIPES CHAIN
-report_pipe() {
-    printf 'pipes (cat | cat)   %8.4f s\n' "$2"
-    printf 'cat | %-13s %8.4f s\n' "$1 | cat" "$3"
-    awk -v n="$1" -v c="$3" -v p="$2" 'BEGIN { printf "%s in pipes / pipes %5.2fx\n", n, c / p }'
+# pipes NAME LABEL INPUT EXPECTED: the same, with INPUT fed through cat and the
+# output read through cat (and so checked too), against the floor of INPUT
+# and EXPECTED each through cat | cat.
+pipes() {
+    local name=$1 label=$2 input=$3 expected=$4 build
+    for build in "$prog" "$old" "$portable" "$old_portable"; do
+        # shellcheck disable=SC2002 # the pipe is the point
+        cat "$input" | "$build" | cat | cmp - "$expected" ||
+            { echo "bench: $build: wrong output on $input through pipes" >&2; exit 1; }
+    done
+    cp "$input" "$out/floor.in" && cp "$expected" "$out/floor.out"
+    timed "$runs" "$runs_dir/$name.json" \
+        "this AVX2" "cat $input | $prog | cat >/dev/null" "$short AVX2" "cat $input | $old | cat >/dev/null" \
+        "this portable" "cat $input | $portable | cat >/dev/null" \
+        "$short portable" "cat $input | $old_portable | cat >/dev/null" \
+        floor "cat $out/floor.in | cat >/dev/null; cat $out/floor.out | cat >/dev/null"
+    rm -f "$out/floor.in" "$out/floor.out"
+    printf 'pipes\t%s\t%s\t%s\t%s\t\t\n' "$name" "$label" "$(stat -c %s "$input")" \
+        "$(stat -c %s "$expected")" >>"$runs_dir/shapes.tsv"
+    python3 bench/report.py line "$runs_dir/$name.json"
 }
 
-# peak_kib INPUT PROGRAM: the program's peak resident memory on INPUT.
-peak_kib() { "$out/peak" "$1" /dev/null "$2" | cut -d' ' -f2; }
+# plain NAME INPUT: the straightforward scanf/printf version against this
+# tree's AVX2 build, 3 runs (it takes tens of times as long).
+plain() {
+    timed 3 "$runs_dir/$1-plain.json" "this AVX2" "$prog <$2 >/dev/null" \
+        scanf/printf "$out/${program}_plain <$2 >/dev/null"
+    python3 bench/report.py line "$runs_dir/$1-plain.json"
+}
+
+# peak KEY INPUT [pipe]: the peak resident memory, in KiB, of this tree's two
+# builds on INPUT (read through a pipe if asked), recorded under KEY.
+peak() {
+    local build kib=()
+    for build in "$prog" "$portable"; do
+        if [ -n "${3-}" ]; then
+            # shellcheck disable=SC2016 # the arguments of sh -c
+            kib+=("$("$out/peak" /dev/null /dev/null sh -c 'cat "$1" | "$2" >/dev/null' sh "$2" "$build" | cut -d' ' -f2)")
+        else
+            kib+=("$("$out/peak" "$2" /dev/null "$build" | cut -d' ' -f2)")
+        fi
+    done
+    printf 'peak\t%s\t%s\t%s\n' "$1" "${kib[0]}" "${kib[1]}" >>"$runs_dir/run.tsv"
+    echo "peak memory, $1: ${kib[0]} KiB (AVX2 build), ${kib[1]} KiB (portable build)"
+}
+
+# finish: the load at the end, the scratch space and the wall time into the
+# run's record, which bench/report.py gathers into bench/out/PROGRAM.json and
+# writes HACKING.md's tables and the chart from.
+finish() {
+    {
+        echo "load_end	$(cut -d' ' -f1-3 /proc/loadavg)"
+        echo "scratch	$(du -cb "${kept[@]}" | tail -1 | cut -f1)"
+        echo "seconds	$((SECONDS - started))"
+    } >>"$runs_dir/run.tsv"
+    echo "at the end: $(uptime)"
+    python3 bench/report.py gather "$program"
+    python3 bench/report.py
+    echo "took $((SECONDS - started)) s; bench/out/$program.json, HACKING.md's tables and bench/out/chart.svg written"
+}

@@ -3,6 +3,10 @@
 //   long   N pairs, the first of 99,999 digits, the second of 1 to 99,999;
 //   short  N pairs of 1 to 20 digits each;
 //   huge   one pair of two N-digit operands.
+// gen_pairs huge-sum N SEED: the sum that revsum gives for "huge N SEED",
+// found by plain column addition, the reference for operands too long for
+// the scanf version.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,17 +34,39 @@ bool drain(bool end)
     return ok;
 }
 
+// The digits of "huge n" drawn again: the first operand held, the second
+// added to it column by column as it is drawn.
+bool huge_sum(std::size_t n)
+{
+    std::vector<char> first(n);
+    std::generate(first.begin(), first.end(), [] { return static_cast<char>(rng() % 10); });
+    int carry = 0;
+    for (std::size_t i = 0; i < n; i++) {
+        int v = first[i] + static_cast<int>(rng() % 10) + carry;
+        buf.push_back(static_cast<char>('0' + v % 10));
+        carry = v / 10;
+        if (!drain(false))
+            return false;
+    }
+    if (carry != 0)
+        buf.push_back('1');
+    return drain(true);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        static_cast<void>(std::fprintf(stderr, "usage: gen_pairs long|short|huge N [SEED]\n"));
+        static_cast<void>(
+            std::fprintf(stderr, "usage: gen_pairs long|short|huge|huge-sum N [SEED]\n"));
         return 2;
     }
     const char *shape = argv[1];
     std::size_t n = std::strtoull(argv[2], nullptr, 10);
     rng.seed(argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1);
+    if (std::strcmp(shape, "huge-sum") == 0)
+        return huge_sum(n) ? 0 : 1;
     bool huge = std::strcmp(shape, "huge") == 0, small = std::strcmp(shape, "short") == 0;
     std::printf("%zu\n", huge ? 1 : n);
     bool ok = true;

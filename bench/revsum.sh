@@ -1,81 +1,68 @@
 #!/usr/bin/env bash
-# Benchmark of revsum on two plain Release builds (without LTO): build-rel,
-# which takes the AVX2 paths on processors that have them, and
-# build-rel-portable-rs, built with -DFILTERS_PORTABLE, which takes the word
-# paths that every processor without a vector path takes. Each shape is timed
-# against its copy floor (cat of fresh copies of the input and of the sums to
-# /dev/null), interleaved with both builds, ROUNDS rounds (5 unless given),
-# and the median of each is taken:
-#   long   1,000 pairs of a 99,999-digit operand and one of 1 to 99,999 (150 MB),
-#          also against a straightforward scanf/printf version;
-#   short  10,000,000 pairs of 1 to 20 digits each (230 MB);
-#   huge   one pair of two 256 MiB operands (512 MiB).
-# Then, for each build, each shape again at a quarter of its size, for the
-# time that a 4x larger input takes; the long pairs through pipes,
-# cat | PROGRAM | cat against the input and sums through cat | cat; and peak
-# memory on the long pairs, on two 1,000,000-digit operands and on the huge
-# pair. Writes about 1.8 GB of inputs and sums into bench/out, made once and kept.
-# Usage: bench/revsum.sh [ROUNDS]
+# Benchmark of revsum: this tree's two plain Release builds (without LTO),
+# build-rel, which takes the AVX2 paths on processors that have them, and
+# build-rel-portable, the word paths that every processor without a vector
+# path takes, timed by hyperfine side by side with the same two builds of REV,
+# the release before, on the same input files, and the floor (cat of cp
+# copies of the input and of the sums) after them. Every build's sums are
+# first checked against a plain reference's. The shapes (bench/gen_pairs.cpp):
+#   long   250, 500 and 1,000 pairs of a 99,999-digit operand and one of 1 to
+#          99,999; the straightforward scanf/printf version
+#          (bench/revsum_plain.cpp, the reference) timed too, at 1,000;
+#   short  2,500,000, 5,000,000 and 10,000,000 pairs of 1 to 20 digits each,
+#          the usual input, with scanf/printf timed at 10,000,000;
+#   huge   one pair of two operands of 64, 128 and 256 MiB, its sum found by
+#          gen_pairs huge-sum;
+#   pipes  the 1,000 long pairs through cat | revsum | cat, against the input
+#          and the sums each through cat | cat.
+# Then peak memory on the long pairs, on two 1,000,000-digit operands, and on
+# the huge pair from the file and from a pipe. Inputs and sums (about 2.4 GB)
+# stay in bench/out for the next run.
+# Usage: bench/revsum.sh --against REV [--runs N] [--core N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+program=revsum
 . bench/common.sh
-rounds=${1:-5}
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF >/dev/null
-cmake --build build-rel --target revsum >/dev/null
-cmake -S . -B build-rel-portable-rs -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILTERS_TESTS=OFF \
-    -DFILTERS_PORTABLE=ON >/dev/null
-cmake --build build-rel-portable-rs --target revsum >/dev/null
-prog=build-rel/revsum/revsum portable=build-rel-portable-rs/revsum/revsum
-g++ -O2 -o "$out/gen_pairs" bench/gen_pairs.cpp
-g++ -O2 -o "$out/revsum_plain" bench/revsum_plain.cpp
+helper gen_pairs
+helper revsum_plain
 
-# make NAME SHAPE N: the input $out/NAME.txt and its sums $out/NAME.sums,
-# the portable build's sums checked to be the same.
-make() {
-    [ -s "$out/$1.txt" ] || "$out/gen_pairs" "$2" "$3" 1 >"$out/$1.txt"
-    [ -s "$out/$1.sums" ] || "$prog" <"$out/$1.txt" >"$out/$1.sums"
-    "$portable" <"$out/$1.txt" | cmp - "$out/$1.sums"
+# pairs NAME ARGS...: bench/out/NAME.txt from gen_pairs ARGS (seed 1), and its
+# expected sums from the scanf/printf version, or for a huge pair from
+# gen_pairs huge-sum.
+pairs() {
+    local name=$1
+    shift
+    made "$out/$name.txt" "$out/gen_pairs" "$@" 1
+    if [ "$1" = huge ]; then
+        made "$out/$name.expected" "$out/gen_pairs" huge-sum "$2" 1
+    else
+        made "$out/$name.expected" "$out/revsum_plain" <"$out/$name.txt"
+    fi
 }
-make pairs long 1000
-make pairs-quarter long 250
-make short short 10000000
-make short-quarter short 2500000
-make huge huge $((256 << 20))
-make huge-quarter huge $((64 << 20))
-"$out/revsum_plain" <"$out/pairs.txt" | cmp - "$out/pairs.sums"
-"$out/revsum_plain" <"$out/short.txt" | cmp - "$out/short.sums"
-
-# shape LABEL NAME TARGET PORTABLE_TARGET [PLAIN]: the medians of the floor,
-# of both builds and of PLAIN on NAME, run in turn, and their ratios.
-shape() {
-    local label=$1 plain=${5:-}
-    time_builds "$rounds" "$out/$2.txt" "$out/$2.sums" "$prog" "$portable" "$plain"
-    local floor ours port
-    floor=$(median "$out/t.cat") ours=$(median "$out/t.prog") port=$(median "$out/t.portable")
-    printf '%-6s floor %7.4f s  AVX2 build %7.4f s %5.2fx (target %s)  portable build %7.4f s %5.2fx (target %s)' \
-        "$label" "$floor" "$ours" "$(ratio "$ours" "$floor")" "$3" "$port" "$(ratio "$port" "$floor")" "$4"
-    [ -z "$plain" ] || printf '  (scanf/printf %.1fx slower)' "$(ratio "$(median "$out/t.plain")" "$ours")"
-    echo
-}
-
+for n in 250 500 1000; do pairs "long-$n" long $n; done
+for n in 2500 5000 10000; do pairs "short-$n" short $((n * 1000)); done
+for mib in 64 128 256; do pairs "huge-$mib" huge $((mib << 20)); done
 big=$out/pair-1m.txt
-[ -s "$big" ] || { printf '1\n'; head -c 1000000 /dev/zero | tr '\0' '9'; printf ' '
-                   head -c 1000000 /dev/zero | tr '\0' '1'; printf '\n'; } >"$big"
+pair_1m() {
+    printf '1\n' && head -c 1000000 /dev/zero | tr '\0' 9
+    printf ' ' && head -c 1000000 /dev/zero | tr '\0' 1 && printf '\n'
+}
+made "$big" pair_1m
 
-shape long pairs "1.4x" "2.5x" "$out/revsum_plain"
-shape short short "4.5x" "12x" "$out/revsum_plain"
-shape huge huge "2.0x" "4x"
-for build in "$prog" "$portable"; do
-    label=${build%%/*}
-    growth "long, $label" "$build" "$out/pairs-quarter.txt" "$out/pairs.txt"
-    growth "short, $label" "$build" "$out/short-quarter.txt" "$out/short.txt"
-    growth "huge, $label" "$build" "$out/huge-quarter.txt" "$out/huge.txt"
-done
-for build in "$prog" "$portable"; do
-    echo "${build%%/*}:"
-    time_pipe "$rounds" "$out/pairs.txt" "$out/pairs.sums" "$build" >/dev/null
-    report_pipe revsum "$(median "$out/t.pipes")" "$(median "$out/t.chain")"
-    printf 'peak memory: %s KiB on the long pairs, %s KiB on two 1,000,000-digit operands (target under 8 MiB), %s KiB on the huge pair from a file (target at most 8 MiB), %s KiB from a pipe (target at most 160 MiB)\n' \
-        "$(peak_kib "$out/pairs.txt" "$build")" "$(peak_kib "$big" "$build")" "$(peak_kib "$out/huge.txt" "$build")" \
-        "$("$out/peak" /dev/null /dev/null sh -c 'cat "$1" | "$2" >/dev/null' sh "$out/huge.txt" "$build" | cut -d' ' -f2)"
-done
+shape 'long pairs' long-250 "250 long pairs" "$out/long-250.txt" "$out/long-250.expected"
+shape 'long pairs' long-500 "500 long pairs" "$out/long-500.txt" "$out/long-500.expected"
+shape 'long pairs' long-1000 "1,000 long pairs" "$out/long-1000.txt" "$out/long-1000.expected" 1.4x 2.5x
+plain long-1000 "$out/long-1000.txt"
+shape 'short pairs' short-2500 "2,500,000 short pairs" "$out/short-2500.txt" "$out/short-2500.expected"
+shape 'short pairs' short-5000 "5,000,000 short pairs" "$out/short-5000.txt" "$out/short-5000.expected"
+shape 'short pairs' short-10000 "10,000,000 short pairs" "$out/short-10000.txt" "$out/short-10000.expected" 4.5x 12x
+plain short-10000 "$out/short-10000.txt"
+shape 'huge pair' huge-64 "one pair of 64 MiB operands" "$out/huge-64.txt" "$out/huge-64.expected"
+shape 'huge pair' huge-128 "one pair of 128 MiB operands" "$out/huge-128.txt" "$out/huge-128.expected"
+shape 'huge pair' huge-256 "one pair of 256 MiB operands" "$out/huge-256.txt" "$out/huge-256.expected" 2.0x 4x
+pipes long-pipes "1,000 long pairs through pipes" "$out/long-1000.txt" "$out/long-1000.expected"
+peak "1,000 long pairs" "$out/long-1000.txt"
+peak "two 1,000,000-digit operands" "$big"
+peak "the huge pair from the file" "$out/huge-256.txt"
+peak "the huge pair from a pipe" "$out/huge-256.txt" pipe
+finish
