@@ -179,15 +179,17 @@ done
 unpacked=$scratch/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 
-# Every link of the installed README to a file names one beside it (links to
-# its own headings and to the web aside).
+# Every link of the installed documents to a file names one beside them
+# (links to their own headings and to the web aside).
 doc=$unpacked/usr/share/doc/namecode-revsum
-links=$(zcat "$doc/README.md.gz" | grep -o '\]([^)]*)' | sed 's/^](//; s/)$//' | grep -v -e '^#' -e '^[a-z]*:' || true)
-[ -n "$links" ] || { echo "the installed README links to no file"; exit 1; }
-for link in $links; do
-    [ -f "$doc/$link" ] || { echo "the installed README links to $link, which is not in $doc"; exit 1; }
+for text in README.md.gz HACKING.md.gz; do
+    links=$(zcat "$doc/$text" | grep -o '\]([^)]*)' | sed 's/^](//; s/)$//' | grep -v -e '^#' -e '^[a-z]*:' || true)
+    [ -n "$links" ] || { echo "the installed $text links to no file"; exit 1; }
+    for link in $links; do
+        [ -f "$doc/$link" ] || { echo "the installed $text links to $link, which is not in $doc"; exit 1; }
+    done
+    echo "the installed $text's links: $(echo $links)"
 done
-echo "the installed README's links: $(echo $links)"
 
 # Control-flow protection shows only when every object linked in is marked,
 # the C library's start files too; where they are not (Debian 12 and 13 on
