@@ -149,10 +149,8 @@ if [ $status -ne 0 ]; then
     exit 1
 fi
 grep -E '^[0-9]+% tests passed' "$scratch/build.log" || { echo "the package build ran no tests"; exit 1; }
-# No warning from the compilers or the packaging tools ("warning:"); CMake's
-# "Warning:" that some variables debhelper sets for every package went unused
-# is none of the project's.
-if grep -n 'warning:' "$scratch/build.log"; then
+# No warning from the compilers, CMake or the packaging tools.
+if grep -inw warning "$scratch/build.log"; then
     echo "the package build gave warnings (above)"
     exit 1
 fi
