@@ -186,7 +186,7 @@ for text in README.md.gz HACKING.md.gz; do
     for link in $links; do
         [ -f "$doc/$link" ] || { echo "the installed $text links to $link, which is not in $doc"; exit 1; }
     done
-    echo "the installed $text's links: $(echo $links)"
+    echo "the installed $text's links:" $links
 done
 
 # Control-flow protection shows only when every object linked in is marked,
