@@ -59,10 +59,16 @@ for program in namecode revsum; do
     same "$program's options in README.txt and in man/$program.1" "$in_readme" "$in_page"
     # The package's description: the paragraph that begins with the program's
     # name, each option a word of it.
-    in_control=$(awk -v p="$program" '/^Description:/ { on = 1; next } on && !/^ / { on = 0 }
-        on { print }' "$control" | awk -v p="$program" '$1 == "." { para = "" } $1 == p && para == "" { para = p }
-        para == p' | tr ' ' '\n' | sed 's/^(//; s/[,.;:)]*$//' | grep -- '^-' || true)
+    in_control=$(awk -v p="$program" '
+        /^Description:/ { on = 1; first = 1; next }
+        on && !/^ / { on = 0 }
+        !on { next }
+        $1 == "." { first = 1; next }
+        first { para = $1; first = 0 }
+        para == p' "$control" | tr ' ' '\n' | sed 's/^(//; s/[,.;:)]*$//' | grep -- '^-' || true)
     same "$program's options in debian/control's description and in man/$program.1" "$in_control" "$in_page"
+    known_options="${known_options-}$in_page
+"
     if [ $# -ge 3 ]; then
         binary=$2
         [ $program = namecode ] || binary=$3
@@ -91,6 +97,13 @@ page_layout=$(layout "$src/man/namecode.1")
 readme_layout=$(layout "$readme")
 [ -n "$page_layout" ] && [ "$readme_layout" = "$page_layout" ] ||
     fail "a name's line in README.txt ('$readme_layout') and in man/namecode.1 ('$page_layout') differ"
+
+# Nor does the rest of the description name an option neither page gives.
+for word in $(awk '/^Description:/ { on = 1; next } on && !/^ / { exit } on' "$control" |
+    tr ' ' '\n' | sed 's/^(//; s/[,.;:)]*$//' | grep -- '^-' | sort -u); do
+    printf '%s' "$known_options" | grep -qxF -- "$word" ||
+        fail "debian/control's description names $word, which neither manual page gives"
+done
 
 # The pages' sections, each in its place in the conventional order of
 # man-pages(7); and SEE ALSO, in order of section and name, naming every page
