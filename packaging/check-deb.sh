@@ -149,6 +149,11 @@ if [ $status -ne 0 ]; then
     exit 1
 fi
 grep -E '^[0-9]+% tests passed' "$scratch/build.log" || { echo "the package build ran no tests"; exit 1; }
+# No warning from the compilers, CMake or the packaging tools.
+if grep -inw warning "$scratch/build.log"; then
+    echo "the package build gave warnings (above)"
+    exit 1
+fi
 changes=$(echo "$scratch"/namecode-revsum_*.changes)
 deb=$(ls "$scratch"/namecode-revsum_*.deb)
 echo "package: $(basename "$deb")"
@@ -165,12 +170,24 @@ dpkg-deb -c "$deb" | tee "$scratch/contents"
 for f in ./usr/bin/namecode ./usr/bin/revsum \
     ./usr/share/man/man1/namecode.1.gz ./usr/share/man/man1/revsum.1.gz \
     ./usr/share/doc/namecode-revsum/copyright ./usr/share/doc/namecode-revsum/changelog.gz \
-    ./usr/share/doc/namecode-revsum/README.md.gz; do
+    ./usr/share/doc/namecode-revsum/README.md.gz ./usr/share/doc/namecode-revsum/HACKING.md.gz; do
     grep -q " $f\$" "$scratch/contents" || { echo "missing from the package: $f"; exit 1; }
 done
 
 unpacked=$scratch/unpacked
 dpkg-deb -x "$deb" "$unpacked"
+
+# Every link of the installed documents to a file names one beside them
+# (links to their own headings and to the web aside).
+doc=$unpacked/usr/share/doc/namecode-revsum
+for text in README.md.gz HACKING.md.gz; do
+    links=$(zcat "$doc/$text" | grep -o '\]([^)]*)' | sed 's/^](//; s/)$//' | grep -v -e '^#' -e '^[a-z]*:' || true)
+    [ -n "$links" ] || { echo "the installed $text links to no file"; exit 1; }
+    for link in $links; do
+        [ -f "$doc/$link" ] || { echo "the installed $text links to $link, which is not in $doc"; exit 1; }
+    done
+    echo "the installed $text's links:" $links
+done
 
 # Control-flow protection shows only when every object linked in is marked,
 # the C library's start files too; where they are not (Debian 12 and 13 on

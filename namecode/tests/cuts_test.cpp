@@ -27,7 +27,7 @@ std::string cuts_text(const std::vector<std::size_t> &cuts)
 {
     std::string s = "cut at";
     for (std::size_t c : cuts)
-        s += " " + std::to_string(c);
+        s.append(" ").append(std::to_string(c));
     return cuts.empty() ? "whole" : s;
 }
 
@@ -74,7 +74,8 @@ TEST_P(Cuts, LongNamesWithTheirDigitsAtEachWidth)
         for (std::size_t at = width - 2; at <= width + 2; at++) {
             for (const char *probe : probes) {
                 for (char run : {'B', 'A', 'D'}) {
-                    std::string name = "B" + repeat(run, at - 1) + probe + repeat('A', 40);
+                    std::string name =
+                        std::string("B").append(at - 1, run).append(probe).append(40, 'A');
                     if (!sweep(name + " LEE\n"))
                         return;
                 }
@@ -91,7 +92,7 @@ TEST_P(Cuts, NamesEndingAtEachWidth)
         for (std::size_t len = width - 2; len <= width + 2; len++)
             for (const char *after : {"", " ", "\n", "\tBOB", " BB BAB"})
                 // cppcheck-suppress useStlAlgorithm ; the sweep stops at its first failure
-                if (!sweep("B" + repeat('A', len - 2) + "B" + after))
+                if (!sweep(std::string("B").append(len - 2, 'A').append("B").append(after)))
                     return;
 }
 

@@ -35,7 +35,7 @@ TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
 
 TEST_P(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
 {
-    std::string name = "Y" + std::string(std::size_t{300} * 1024, 'A') + "BDLX";
+    std::string name = std::string("Y").append(std::size_t{300} * 1024, 'A').append("BDLX");
     std::string input = "ROBERT " + name + " TYMCZAK";
     std::string want = header + "         ROBERT                   R163\n" + "         " + name +
                        "Y134\n" + "         TYMCZAK                  T522\n" + closing;

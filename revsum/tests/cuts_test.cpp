@@ -39,7 +39,7 @@ std::string cuts_text(const std::vector<std::size_t> &cuts)
 {
     std::string s = cuts.empty() ? "whole" : "cut at";
     for (std::size_t c : cuts)
-        s += " " + std::to_string(c);
+        s.append(" ").append(std::to_string(c));
     return s;
 }
 
@@ -288,7 +288,7 @@ std::pair<std::string, std::vector<std::size_t>> filling(std::size_t room)
     input += pair;
     // A window's 64 bytes, its second operand on the last digit: the first of
     // 31 digits, so that every path reads its widest from the second's start.
-    const std::string edge = " " + nines(31, true) + repeat(' ', 30) + "2 ";
+    const std::string edge = std::string(" ").append(nines(31, true)).append(30, ' ').append("2 ");
     std::size_t shorts = filled - edge.size() - input.size();
     input.append(shorts % 5, ' ');
     for (std::size_t i = 0; i < shorts / 5; i++)
