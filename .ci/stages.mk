@@ -8,7 +8,8 @@
 # fails CI, and make -k runs every stage that does not wait for it. Stages
 # start in the order given here. COMMAND is a simple command, its words
 # without quotes, commas or dollars; .ci/stage has the functions cross and
-# fuzz. A stage that needs a limit other than CI_STAGE_LIMIT's adds a line:
+# fuzz. A stage that needs a limit other than CI_STAGE_LIMIT's, or more time
+# than CI_STOP_GRACE's to clean up once stopped, adds a line:
 #
 #     NAME: export CI_STAGE_LIMIT = SECONDS
 
@@ -19,10 +20,14 @@ stage = $(eval stages += $1)$(eval after.$1 := $2)$(eval command.$1 := $3)$(eval
 # The cross builds and the lint use the default build's end-to-end suites and
 # compile commands.
 $(call stage,default,,cmake --workflow --preset default)
+$(call stage,stage-test,,.ci/stage-test)
 $(call stage,sanitize,,cmake --workflow --preset sanitize)
 $(call stage,deb,,packaging/check-deb.sh build-deb)
 $(call stage,deb-bookworm,,packaging/check-deb.sh --chroot bookworm build-deb/bookworm)
 $(call stage,deb-trixie,,packaging/check-deb.sh --chroot trixie build-deb/trixie)
+# A chroot check stopped removes its chroot, a GB, which on a busy machine
+# can take more than the usual half minute.
+deb-bookworm deb-trixie: export CI_STOP_GRACE = 120
 $(call stage,fuzz,,fuzz)
 $(call stage,portable,,cmake --workflow --preset portable)
 $(call stage,lint,default,.ci/lint build)
