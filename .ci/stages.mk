@@ -11,7 +11,7 @@
 # fuzz. A stage that needs a limit other than CI_STAGE_LIMIT's, or more time
 # than CI_STOP_GRACE's to clean up once stopped, adds a line:
 #
-#     NAME: export CI_STAGE_LIMIT = SECONDS
+#     NAME: export CI_STAGE_LIMIT = SECONDS      (or CI_STOP_GRACE)
 
 # The stages, in order, each with what it waits for and its command.
 stages :=
