@@ -25,7 +25,9 @@ std::uint64_t bits_of(uint8x16_t m0, uint8x16_t m1, uint8x16_t m2, uint8x16_t m3
     return vgetq_lane_u64(vreinterpretq_u64_u8(s), 0);
 }
 
-struct window_neon : field_copies {
+// field_copies's stores, by name and not as a base, which would hide its
+// lowest behind this path's own.
+struct window_neon {
     // The table's entries for the bytes 0x40 to 0x7f, which hold every
     // upper-case letter; a look-up of any other byte gives 0.
     uint8x16x4_t letters;
@@ -57,13 +59,19 @@ struct window_neon : field_copies {
         asm("rbit %0, %1\n\tclz %0, %0" : "=r"(i) : "r"(m));
         return i;
     }
+
+    static void name_field(char *d, const char *name, std::size_t len)
+    {
+        field_copies::name_field(d, name, len);
+    }
+    static void long_field(char *d, const char *name) { field_copies::long_field(d, name); }
 };
 
 } // namespace
 
 char *short_lines_neon(const char *p, const char *end, char *d, const char *last, const char **next)
 {
-    return short_lines(p, end, d, last, next, window_neon{{}, vld1q_u8_x4(&str[0x40])});
+    return short_lines(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
 }
 
 #endif
