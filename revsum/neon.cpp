@@ -25,9 +25,9 @@ void store(char *p, int q, uint8x16_t v) { vst1q_u8(reinterpret_cast<uint8_t *>(
 const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
 // Bit i of the result for byte i of the four vectors in turn, each byte 0 or
-// 0xff; vectors past the second may be left out, as zeros.
-word bits(uint8x16_t m0, uint8x16_t m1, uint8x16_t m2 = vdupq_n_u8(0),
-          uint8x16_t m3 = vdupq_n_u8(0))
+// 0xff: each vector's bytes weighted by their bits and summed pairwise, until
+// each group of eight is one byte.
+word bits(uint8x16_t m0, uint8x16_t m1, uint8x16_t m2, uint8x16_t m3)
 {
     uint8x16_t low = vpaddq_u8(vandq_u8(m0, weights), vandq_u8(m1, weights));
     uint8x16_t high = vpaddq_u8(vandq_u8(m2, weights), vandq_u8(m3, weights));
@@ -129,9 +129,11 @@ struct neon_path {
         const uint8x16_t nine = vdupq_n_u8(9), eight = vdupq_n_u8(8);
         uint8x16_t s0 = vaddq_u8(columns(a, la, 0), columns(b, lb, 0)),
                    s1 = vaddq_u8(columns(a, la, 1), columns(b, lb, 1));
+        // The columns of 10 or more in the low 32 bits, of 9 or more above them.
+        word both =
+            bits(vcgtq_u8(s0, nine), vcgtq_u8(s1, nine), vcgtq_u8(s0, eight), vcgtq_u8(s1, eight));
         word c = 0; // no carry out of 32 columns: the last is past n
-        word into = carries(bits(vcgtq_u8(s0, nine), vcgtq_u8(s1, nine)),
-                            bits(vcgtq_u8(s0, eight), vcgtq_u8(s1, eight)), c);
+        word into = carries(both & 0xffffffff, both >> 32, c);
         store(to, 0, digits(s0, bytes_of(into, 0)));
         store(to, 1, digits(s1, bytes_of(into, 1)));
         return to + n + static_cast<int>(into >> n & 1); // the carry out of the last column, a 1

@@ -26,8 +26,8 @@ struct window_bits {
 // larger, reading 32 bytes from each start (short_pairs_overread, kernels.h,
 // bounds those reads), and returns its end.
 template <class Path>
-[[gnu::always_inline]] inline void walk_windows(const char *&p, const char *end, long long &count,
-                                                char *&out, const char *out_end)
+inline void walk_windows(const char *&p, const char *end, long long &count, char *&out,
+                         const char *out_end)
 {
     using u64 = std::uint64_t;
     const char *at = p;
