@@ -6,7 +6,6 @@
 #pragma once
 
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 
 // Byte i is 0xff for i below 32, 0 from 32 on: the bytes from 32 - n on keep
