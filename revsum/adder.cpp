@@ -1,9 +1,6 @@
 #include "adder.h"
 
-#include "avx2.h"
 #include "dispatch.h"
-#include "neon.h"
-#include "word.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +23,7 @@ char *put_digit(int v, char *out)
     return out;
 }
 
-// One column at a time, for what the groups below do not take.
+// One column at a time, for what the path's groups do not take.
 char *add_plain(const char *a, const char *b, std::size_t n, int &carry, char *out)
 {
     for (std::size_t i = 0; i < n; i++) {
@@ -39,79 +36,14 @@ char *add_plain(const char *a, const char *b, std::size_t n, int &carry, char *o
     return out;
 }
 
-// Eight columns in a word at a time, as add_groups_avx2 does 64: each byte of
-// the first operand biased by 246 (0xf6), so that a column whose digit sum is
-// 10 or more carries out of its byte, and one whose sum is 9 passes on the
-// carry it receives: the word's binary addition is the decimal one. A byte
-// that carried out holds its digit; one that did not holds 246 more.
-
-// Adds the word of columns at i, of a and, with two, of b, if its bytes are
-// all digits; false if not.
-template <bool two> bool add_word(const char *a, const char *b, std::size_t i, word &c, char *to)
-{
-    word wa = load_word(a + i), wb = two ? load_word(b + i) : zeros;
-    word da = wa - zeros, db = wb - zeros;
-    // all_digits of both words at once: the lowest byte that is no digit, below
-    // '0', above '9' or from 0x80, sets its high bit in one of the four, and a
-    // word of digits sets none
-    if (((da | db | (wa + ones * 0x46) | (wb + ones * 0x46)) & highs) != 0)
-        return false;
-    word r = 0;
-    c = add_biased(da, db, c, r);
-    store_word(to + i, digits_of_biased(r));
-    return true;
-}
-
-template <bool two>
-std::size_t words(const char *a, const char *b, std::size_t n, int &carry, char *&out)
-{
-    std::size_t i = 0;
-    word c = static_cast<word>(carry);
-    char *to = out; // held apart from out, which any store of a digit might change
-    auto step = [&] {
-        bool added = add_word<two>(a, b, i, c, to);
-        i += added ? 8 : 0;
-        return added;
-    };
-    while (n - i >= 16 && step() && step()) { // two words a turn, while two are left
-    }
-    if (n - i >= 8 && n - i < 16)
-        step();
-    out = to + i;
-    carry = static_cast<int>(c);
-    return i;
-}
-
-std::size_t add_groups_words(const char *a, const char *b, std::size_t n, int &carry, char *&out)
-{
-    return b != nullptr ? words<true>(a, b, n, carry, out) : words<false>(a, b, n, carry, out);
-}
-
-// The widest groups this processor can add, and their width.
-struct groups_of {
-    std::size_t (*add)(const char *a, const char *b, std::size_t n, int &carry, char *&out);
-    std::size_t width;
-};
-
-groups_of widest()
-{
-    if constexpr (avx2_built)
-        if (avx2())
-            return {add_groups_avx2, 64};
-    if constexpr (neon_built)
-        if (neon())
-            return {add_groups_neon, 64};
-    return {add_groups_words, 8};
-}
-
 } // namespace
 
 char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out)
 {
-    const groups_of path = widest();
-    const std::size_t group = path.width;
+    const kernels &k = path();
+    const std::size_t group = k.group;
     auto groups = [&](const char *x, const char *y, std::size_t cols, char *&to) {
-        return carry == 0 || carry == 1 ? path.add(x, y, cols, carry, to) : 0;
+        return carry == 0 || carry == 1 ? k.add_groups(x, y, cols, carry, to) : 0;
     };
     while (n >= group) {
         std::size_t done = groups(a, b, n, out);

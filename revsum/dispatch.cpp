@@ -1,34 +1,48 @@
 #include "dispatch.h"
 
-#include "avx2.h"
-#include "neon.h"
+#include "paths.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace {
 
-bool processor_has_avx2()
+// The one place that says what runs where: the paths this processor can
+// run, the widest last.
+std::span<const kernels *const> this_machine()
 {
+    static const auto paths = [] {
+        std::array<const kernels *, 2> r{&word_kernels, nullptr};
 #ifdef REVSUM_AVX2
-    __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+        __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
+        if (__builtin_cpu_supports("avx2"))
+            r[1] = &avx2_kernels;
 #endif
+#ifdef REVSUM_NEON
+        r[1] = &neon_kernels; // every aarch64 processor has NEON
+#endif
+        return r;
+    }();
+    return {paths.data(), paths[1] != nullptr ? std::size_t{2} : std::size_t{1}};
 }
 
-const bool has_avx2 = processor_has_avx2();
-bool avx2_in_use = has_avx2;
-bool neon_in_use = neon_built; // every aarch64 processor has NEON
+const kernels *in_use = &word_kernels; // until start-up has made the choice below
+[[maybe_unused]] const bool widest_in_use = use_path(this_machine().back()->name);
 
 } // namespace
 
-bool avx2() { return avx2_in_use; }
+const kernels &path() { return *in_use; }
 
-bool neon() { return neon_in_use; }
+std::span<const kernels *const> runnable_paths() { return this_machine(); }
 
-bool vectors() { return avx2_in_use || neon_in_use; }
-
-void use_vectors(bool on)
+bool use_path(std::string_view name)
 {
-    avx2_in_use = on && has_avx2;
-    neon_in_use = on && neon_built;
+    const auto paths = runnable_paths();
+    const auto k =
+        std::find_if(paths.begin(), paths.end(), [&](const kernels *p) { return p->name == name; });
+    if (k == paths.end())
+        return false;
+    in_use = *k;
+    return true;
 }

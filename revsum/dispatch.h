@@ -1,17 +1,18 @@
-// The code paths for the processor that runs the program: AVX2 where an
-// x86-64 processor has it, NEON on aarch64, where every processor has it, and
-// the portable word-at-a-time code everywhere else. All give the same bytes.
+// Which path runs on this machine: chosen once, at start-up, as the widest
+// this processor can run. All give the same bytes.
 #pragma once
 
-// Whether the AVX2 paths are in use.
-bool avx2();
+#include "kernels.h"
 
-// Whether the NEON paths are in use.
-bool neon();
+#include <span>
+#include <string_view>
 
-// Whether any vector path is in use.
-bool vectors();
+// The kernels in use.
+const kernels &path();
 
-// Turns the vector paths off, or back on where the processor has them, so
-// that tests can hold the portable paths to the same cases.
-void use_vectors(bool on);
+// The paths this machine can run, the word path first.
+std::span<const kernels *const> runnable_paths();
+
+// Puts the path of that name in use, so that tests can hold each path to the
+// same cases; false, with nothing changed, if this machine cannot run it.
+bool use_path(std::string_view name);

@@ -1,14 +1,11 @@
 #include "driver.h"
 
 #include "adder.h"
-#include "avx2.h"
 #include "dispatch.h"
 #include "first.h"
-#include "pairs.h"
 #include "word.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <climits>
@@ -122,34 +119,13 @@ bool refill(input &r)
 // Whether there is a byte to look at, reading when the buffer is used up.
 bool more(input &r) { return r.pos < r.end || refill(r); }
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// The first byte of [p, end) below 0x21, or end: whitespace and the zero byte
-// are among those bytes, and a word of bytes is tested for any of them at once.
-const char *find_low(const char *p, const char *end)
-{
-    if constexpr (avx2_built)
-        if (avx2())
-            return find_low_avx2(p, end);
-    for (; end - p >= 8; p += 8) {
-        word w = load_word(p);
-        // The lowest flag is exact; flags above it may be false.
-        word low = (w - ones * 0x21) & ~w & highs;
-        if (low != 0)
-            return p + std::countr_zero(low) / 8;
-    }
-    while (p < end && static_cast<unsigned char>(*p) >= 0x21)
-        p++;
-    return p;
-}
-
 // The first byte of [p, end) that ends an operand: whitespace, or with
 // zero_too a zero byte; end if none does.
 const char *find_stop(const char *p, const char *end, bool zero_too)
 {
-    p = find_low(p, end);
+    p = path().find_low(p, end);
     while (p < end && !is_space(*p) && (!zero_too || *p != '\0'))
-        p = find_low(p + 1, end);
+        p = path().find_low(p + 1, end);
     return p;
 }
 
@@ -263,10 +239,9 @@ bool sum_pair(input &r, bool last)
 // Sums the pairs that fit a window each, as many as there are from r.pos.
 void sum_short_pairs(input &r, long long &count)
 {
-    static_assert(slack >= short_pairs_words_overread, "the short pairs' loads stay in inbuf");
     const char *p = inbuf + r.pos;
     char *out = reserve(r.o, 64);
-    short_pairs(p, inbuf + r.end, count, out, room_end());
+    path().short_pairs(p, inbuf + r.end, count, out, room_end());
     commit(r.o, out);
     r.pos = static_cast<std::size_t>(p - inbuf);
 }

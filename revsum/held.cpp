@@ -1,8 +1,6 @@
 #include "held.h"
 
-#include "avx2.h"
 #include "dispatch.h"
-#include "word.h"
 
 #include <algorithm>
 #include <array>
@@ -89,74 +87,6 @@ char *room_at(std::size_t at)
 
 bool is_raw(std::size_t u) { return (num1.raw[u / 64] >> (u % 64) & 1) != 0; }
 
-// Sixteen digits, 0 to 9 in each byte, as eight bytes two digits each.
-word pack16(word lo, word hi)
-{
-    auto half = [](word d) {
-        word x = (d | d >> 4) & 0x00ff00ff00ff00ff;
-        x = (x | x >> 8) & 0x0000ffff0000ffff;
-        return (x | x >> 16) & 0xffffffff;
-    };
-    return half(lo) | half(hi) << 32;
-}
-
-// The sixteen digits, as bytes 0 to 9, of eight packed bytes: lo gets the first eight.
-void unpack16(word q, word &lo, word &hi)
-{
-    auto half = [](word v) {
-        v = (v | v << 16) & 0x0000ffff0000ffff;
-        v = (v | v << 8) & 0x00ff00ff00ff00ff;
-        return (v & 0x000f000f000f000f) | (v << 4 & 0x0f000f000f000f00);
-    };
-    lo = half(q & 0xffffffff);
-    hi = half(q >> 32);
-}
-
-// Packs whole units from p into out while they hold digits only, at most n
-// of them; how many it packed.
-std::size_t pack_words(const char *p, std::size_t n, char *out)
-{
-    std::size_t u = 0;
-    for (; u < n; u++, p += unit, out += packed) {
-        word d[8];
-        for (std::size_t i = 0; i < 8; i++) {
-            word w = load_word(p + 8 * i);
-            if (!all_digits(w))
-                return u;
-            d[i] = w - zeros;
-        }
-        for (std::size_t i = 0; i < 4; i++)
-            store_word(out + 8 * i, pack16(d[2 * i], d[2 * i + 1]));
-    }
-    return u;
-}
-
-void unpack_words(const char *q, std::size_t n, char *out)
-{
-    for (std::size_t i = 0; i < n * packed / 8; i++, q += 8, out += 16) {
-        word lo, hi;
-        unpack16(load_word(q), lo, hi);
-        store_word(out, lo + zeros);
-        store_word(out + 8, hi + zeros);
-    }
-}
-
-std::size_t pack(const char *p, std::size_t n, char *out)
-{
-    if constexpr (avx2_built)
-        if (avx2())
-            return pack_avx2(p, n, out);
-    return pack_words(p, n, out);
-}
-
-void unpack(const char *q, std::size_t n, char *out)
-{
-    if constexpr (avx2_built)
-        if (avx2())
-            return unpack_avx2(q, n, out);
-    unpack_words(q, n, out);
-}
-
 // Holds n whole units from p.
 void hold_units(const char *p, std::size_t n)
 {
@@ -166,7 +96,7 @@ void hold_units(const char *p, std::size_t n)
     while (n > 0) {
         std::size_t fit = 0;
         s.at = lay(s.at, false, n, fit);
-        std::size_t done = pack(p, fit, room_at(s.at));
+        std::size_t done = path().pack(p, fit, room_at(s.at));
         s.at += done * packed;
         s.units += done;
         p += done * unit;
@@ -199,7 +129,7 @@ void unpack_more()
         else {
             while (n < fit && s.next_unit + n < s.units && !is_raw(s.next_unit + n))
                 n++;
-            unpack(bytes_at(s.next_at), n, s.cols.data() + s.cols_len);
+            path().unpack(bytes_at(s.next_at), n, s.cols.data() + s.cols_len);
         }
         s.next_at += n * (raw ? unit : packed);
         s.next_unit += n;

@@ -19,19 +19,21 @@ struct window_bits {
     std::uint64_t space, digit;
 };
 
-// Sums pairs as short_pairs (pairs.h) says: classify(at) gives the bits of
-// the 64 bytes at at; sum(a, la, b, lb, n, to) writes the sum of the operands
-// of la and lb digits at a and b, n the larger, and returns its end.
-template <class Classify, class Sum>
+// Sums pairs as a path's short_pairs (kernels.h) says: Path::classify(at)
+// gives the bits of the 64 bytes at at; Path::sum_pair(a, la, b, lb, n, to)
+// writes the sum of the operands of la and lb digits at a and b, n the
+// larger, reading 32 bytes from each start (short_pairs_overread, kernels.h,
+// bounds those reads), and returns its end.
+template <class Path>
 inline void walk_windows(const char *&p, const char *end, long long &count, char *&out,
-                         const char *out_end, Classify classify, Sum sum)
+                         const char *out_end)
 {
     using u64 = std::uint64_t;
     const char *at = p;
     char *to = out;
     long long left = count;
     while (left > 0 && end - at >= 64 && out_end - to >= 64) {
-        const window_bits bits = classify(at);
+        const window_bits bits = Path::classify(at);
         u64 token = ~bits.space;
         u64 ends = bits.space & token << 1; // whitespace just after a token
         u64 starts = token & ~(token << 1); // at already starts a token or whitespace
@@ -47,7 +49,7 @@ inline void walk_windows(const char *&p, const char *end, long long &count, char
             int la = a1 - a0, lb = b1 - b0, n = la > lb ? la : lb;
             if ((bad & ((u64{1} << b1) - 1)) != 0 || n > 31)
                 break;
-            to = sum(from + a0, la, from + b0, lb, n, to);
+            to = Path::sum_pair(from + a0, la, from + b0, lb, n, to);
             if (left != 1)
                 *to++ = '\n';
             left--;

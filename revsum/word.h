@@ -33,11 +33,33 @@ inline void store_word(char *p, word w)
     std::memcpy(p, &w, sizeof w);
 }
 
+// Whether c is whitespace: space, or tab to carriage return. Every path's
+// classification of a window agrees with it, byte for byte.
+constexpr bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 constexpr word ones = 0x0101010101010101, highs = 0x8080808080808080;
 constexpr word zeros = ones * '0'; // eight digits 0
 
 // Whether all eight bytes are digits 0 to 9.
 constexpr bool all_digits(word w) { return ((w | (w - zeros) | (w + ones * 0x46)) & highs) == 0; }
+
+// The high bits of the bytes of x, as the eight bits of the result, byte i's
+// as bit i.
+constexpr word gather_highs(word x) { return ((x & highs) * 0x0002040810204081) >> 56; }
+
+// The carry lookahead over 64 columns: given the columns whose digit sum is
+// 10 or more (g, they make a carry) and those whose sum is 9 or more (x, they
+// pass one on), taken as binary numbers, the columns that receive a carry;
+// carry (0 or 1) is the carry into the first column, and becomes the carry
+// out of the last.
+constexpr word carries(word g, word x, word &carry)
+{
+    word total = g + x;
+    word over = static_cast<word>(total < g);
+    word into = total + carry;
+    carry = over | static_cast<word>(into < total);
+    return into ^ g ^ x;
+}
 
 // Decimal addition of eight columns as one binary addition: the digits of the
 // first operand, 0 to 9 a byte, biased by 246 (0xf6), so that a column whose

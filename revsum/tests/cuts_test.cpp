@@ -1,6 +1,6 @@
 // Operands cut by reads at every byte, and the input buffer driven to each of
 // its edges, held to the reference sums on each path.
-#include "pairs.h"
+#include "dispatch.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +220,7 @@ TEST(Cuts, ShortPairsStopAtTheOutputsRoom)
     const std::size_t size = input.size();
     std::size_t used = 0;
     const std::string want = reference_sums(std::to_string(pairs) + " " + input, used);
+    static_assert(short_pairs_overread <= 64);
     input.append(64, ' '); // room for the loads past the end
     constexpr std::size_t guard = 64;
     on_each_path([&] {
@@ -228,7 +229,7 @@ TEST(Cuts, ShortPairsStopAtTheOutputsRoom)
             const char *p = input.data();
             long long count = pairs;
             char *to = out.data();
-            short_pairs(p, input.data() + size, count, to, out.data() + room);
+            path().short_pairs(p, input.data() + size, count, to, out.data() + room);
             ASSERT_EQ(out.substr(room), std::string(guard, '#')) << "room " << room;
             const auto n = static_cast<std::size_t>(to - out.data());
             ASSERT_LE(n, room);

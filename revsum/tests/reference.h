@@ -17,16 +17,15 @@ inline bool is_blank(char c)
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
-// Runs check with the vector paths off, then on where the processor has them:
-// every fast path is held to the same cases as the portable ones. The vector
-// paths are left on where they can be.
+// Runs check on each path this machine can run, by name, the word path
+// first: every fast path is held to the same cases as the portable one. The
+// widest is left in use, as at start-up.
 template <class Check> void on_each_path(Check check)
 {
-    use_vectors(false);
-    check();
-    use_vectors(true);
-    if (vectors())
+    for (const kernels *k : runnable_paths()) {
+        use_path(k->name);
         check();
+    }
 }
 
 // The sum by the column loop alone.
