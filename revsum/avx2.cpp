@@ -136,6 +136,18 @@ AVX2 const char *find_low_avx2(const char *p, const char *end)
     return p;
 }
 
+AVX2 const char *find_nondigit_avx2(const char *p, const char *end)
+{
+    for (; end - p >= 32; p += 32) {
+        u64 other = ~mask(digit_bytes(load(p))) & 0xffffffff;
+        if (other != 0)
+            return p + std::countr_zero(other);
+    }
+    while (p < end && *p >= '0' && *p <= '9')
+        p++;
+    return p;
+}
+
 // The pairs in a window, its whitespace and digits classified 32 bytes at a
 // time; the two operands of each, loaded from their starts with the bytes
 // past their ends as zeros, summed as 32 columns at once.

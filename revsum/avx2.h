@@ -19,6 +19,9 @@ std::size_t add_groups_avx2(const char *a, const char *b, std::size_t n, int &ca
 // The first byte of [p, end) below 0x21, or end.
 const char *find_low_avx2(const char *p, const char *end);
 
+// The first byte of [p, end) that is no digit, or end.
+const char *find_nondigit_avx2(const char *p, const char *end);
+
 // How far past end short_pairs_avx2 may read: a second operand starts at
 // most 62 bytes into the last window of 64, and is loaded 32 bytes at a time.
 inline constexpr std::size_t short_pairs_overread = 62 + 32 - 64;

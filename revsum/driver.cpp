@@ -159,15 +159,14 @@ const char *find_stop(const char *p, const char *end, bool zero_too)
 }
 
 // The first byte of [p, end) that is no digit, or end: eight bytes in a word
-// are tested at once, each exactly, as no carry crosses between them.
+// are tested at once, and the bytes of the first word that holds another.
 const char *find_nondigit(const char *p, const char *end)
 {
-    for (; end - p >= 8; p += 8) {
-        word w = load_word(p), low = w & ~highs;
-        word digit = (low + ones * (0x80 - '0')) & ~(low + ones * (0x7f - '9')) & ~w & highs;
-        if (digit != highs)
-            return p + std::countr_zero(~digit & highs) / 8;
-    }
+    if constexpr (avx2_built)
+        if (avx2())
+            return find_nondigit_avx2(p, end);
+    while (end - p >= 8 && all_digits(load_word(p)))
+        p += 8;
     while (p < end && *p >= '0' && *p <= '9')
         p++;
     return p;
