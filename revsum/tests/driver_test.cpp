@@ -301,8 +301,8 @@ TEST(Driver, AFirstOperandOfMoreThan4GiDigits)
                 std::size_t m = std::min(len - i, zeros.size());
                 if (std::memcmp(p + i, zeros.data(), m) != 0)
                     for (std::size_t k = i; k < i + m; k++)
-                        wrong +=
-                            (p[k] != '0' && written + k != n) || (written + k == n && p[k] != '1');
+                        if ((p[k] != '0' && written + k != n) || (written + k == n && p[k] != '1'))
+                            wrong++;
                 i += m;
             }
             written += len;
