@@ -159,14 +159,20 @@ const char *find_stop(const char *p, const char *end, bool zero_too)
 }
 
 // The first byte of [p, end) that is no digit, or end: eight bytes in a word
-// are tested at once, and the bytes of the first word that holds another.
+// are flagged at once, each exactly, as no carry crosses between them (a byte
+// x = b ^ '0' below 0x80 gains its high bit from + 0x76 when it is 10 or
+// more), and the first flag gives the byte without a loop over the word.
 const char *find_nondigit(const char *p, const char *end)
 {
     if constexpr (avx2_built)
         if (avx2())
             return find_nondigit_avx2(p, end);
-    while (end - p >= 8 && all_digits(load_word(p)))
-        p += 8;
+    for (; end - p >= 8; p += 8) {
+        word x = load_word(p) ^ zeros;
+        word other = (((x & ~highs) + ones * 0x76) | x) & highs;
+        if (other != 0)
+            return p + std::countr_zero(other) / 8;
+    }
     while (p < end && *p >= '0' && *p <= '9')
         p++;
     return p;
