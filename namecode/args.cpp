@@ -6,24 +6,48 @@
 #include <cstdio>
 #include <cstring>
 
-bool runs_with(const command &c, int argc, char **argv)
+namespace {
+
+bool answers(std::string_view arg) { return arg == "--help" || arg == "--version"; }
+
+// The place of the first argument that a run does not take, argc if there is
+// none, and in set the options before it. "--", --help and --version go
+// alone: after them, the next argument is the unexpected one.
+int unexpected(const command &c, int argc, char **argv, unsigned &set)
 {
-    return argc == 1 || (argc == 2 && c.runs(argv[1]));
+    set = 0;
+    if (argc > 1 && (std::string_view(argv[1]) == "--" || answers(argv[1])))
+        return 2;
+    for (int i = 1; i < argc; i++) {
+        unsigned bit = option_bit(c, argv[i]);
+        if (bit == 0 || (set & bit) != 0 || ((bit & c.apart) != 0 && (set & c.apart) != 0))
+            return i;
+        set |= bit;
+    }
+    return argc;
+}
+
+} // namespace
+
+std::optional<unsigned> runs_with(const command &c, int argc, char **argv)
+{
+    unsigned set = 0;
+    if ((argc > 1 && answers(argv[1])) || unexpected(c, argc, argv, set) < argc)
+        return std::nullopt;
+    return set;
 }
 
 int options(const command &c, int argc, char **argv)
 {
-    std::string_view first = argv[1];
-    bool answers = first == "--help" || first == "--version";
-    if (answers && argc == 2)
-        return say(c, first == "--help" ? c.help : c.version);
-    // After a known option, or "--", the second argument is the unexpected one.
-    bool known = answers || c.runs(first);
+    if (argc == 2 && answers(argv[1]))
+        return say(c, std::string_view(argv[1]) == "--help" ? c.help : c.version);
+    unsigned set = 0;
     static_cast<void>(std::fprintf(stderr,
                                    "%s: unexpected argument '%s'\n"
                                    "usage: %s < %s\n"
                                    "Try '%s --help'.\n",
-                                   c.name, argv[known ? 2 : 1], c.name, c.reads, c.name));
+                                   c.name, argv[unexpected(c, argc, argv, set)], c.name, c.reads,
+                                   c.name));
     return 2;
 }
 

@@ -1,21 +1,37 @@
 // The command line, read alike by both programs. A run takes no argument, or
-// one argument of its own; --help and --version, alone, answer; any other is
-// a usage error, status 2, that names the first unexpected argument. After
-// "--", which ends the options, any argument is an operand, and there are
+// any of its own options, each at most once and at most one of those kept
+// apart; or "--" alone, which ends the options. --help and --version, alone,
+// answer; anything else is a usage error, status 2, that names the first
+// unexpected argument. After "--" any argument is an operand, and there are
 // none.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string_view>
 
 struct command {
-    const char *name;                   // the program's, first in its messages
-    const char *reads;                  // what its usage line says it reads
-    std::string_view help, version;     // the answers to --help and --version
-    bool (*runs)(std::string_view arg); // an argument a run takes alone, "--" among them
+    const char *name;                        // the program's, first in its messages
+    const char *reads;                       // what its usage line says it reads
+    std::string_view help, version;          // the answers to --help and --version
+    std::span<const std::string_view> takes; // the options a run takes
+    unsigned apart;                          // the options of which a run takes one at most
 };
 
-// Whether the arguments are a run's: none, or one that c.runs takes.
-bool runs_with(const command &c, int argc, char **argv);
+// An option's bit in a set of them: 1 << its place in c.takes, 0 for an
+// argument that is none of them.
+constexpr unsigned option_bit(const command &c, std::string_view arg)
+{
+    for (std::size_t i = 0; i < c.takes.size(); i++)
+        if (c.takes[i] == arg)
+            return 1U << i;
+    return 0;
+}
+
+// The options of a run, as a set of their bits, when the arguments are a
+// run's; nothing when they are not.
+std::optional<unsigned> runs_with(const command &c, int argc, char **argv);
 
 // A run with other arguments: the answer to --help or --version, 0, or 1 when
 // it cannot be written; else the usage error, 2.

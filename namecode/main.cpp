@@ -5,6 +5,8 @@
 #include "soundex.h"
 #include "streams.h"
 
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -28,30 +30,27 @@ constexpr std::string_view help =
 
 constexpr std::string_view version = "namecode " FILTERS_VERSION "\n";
 
-// The arguments a listing runs with, alone: "--", which ends the options, and
-// the options for the parts of a listing.
-bool lists(std::string_view arg)
-{
-    return arg == "--" || arg == "--body" || arg == "--header" || arg == "--closing";
-}
+// The options for the parts of a listing, one at most in a run.
+constexpr std::string_view parts[] = {"--body", "--header", "--closing"};
 
-constexpr command namecode{"namecode", "names", help, version, lists};
+constexpr command namecode{"namecode", "names", help, version, parts, (1U << std::size(parts)) - 1};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     binary_streams();
-    if (!runs_with(namecode, argc, argv))
+    std::optional<unsigned> run = runs_with(namecode, argc, argv);
+    if (!run)
         return options(namecode, argc, argv);
-    std::string_view part = argc == 2 ? argv[1] : "--";
-    if (part == "--header")
+    if (*run == option_bit(namecode, "--header"))
         return say(namecode, header);
-    if (part == "--closing")
+    if (*run == option_bit(namecode, "--closing"))
         return say(namecode, closing);
     gen();
-    outcome r = part == "--body" ? list_name_lines(read_input, write_output, input_ready)
-                                 : list_names(read_input, write_output, input_ready);
+    outcome r = *run == option_bit(namecode, "--body")
+                    ? list_name_lines(read_input, write_output, input_ready)
+                    : list_names(read_input, write_output, input_ready);
     if (r.failed == side::none)
         return 0;
     fail(namecode, r.failed == side::input ? "read error" : "write error", r.err);

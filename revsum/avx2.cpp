@@ -107,6 +107,12 @@ struct avx2_path {
     {
         return mask(at_most(load(p), 0x20)) | mask(at_most(load(p + 32), 0x20)) << 32;
     }
+    AVX2 static word nondigit_bytes(const char *p)
+    {
+        const __m256i zero = _mm256_set1_epi8('0');
+        return ~(mask(at_most(_mm256_sub_epi8(load(p), zero), 9)) |
+                 mask(at_most(_mm256_sub_epi8(load(p + 32), zero), 9)) << 32);
+    }
 
     AVX2 static window_bits classify(const char *at)
     {
@@ -168,6 +174,11 @@ KERNEL const char *find_low_avx2(const char *p, const char *end)
     return find_low<avx2_path>(p, end);
 }
 
+KERNEL const char *find_nondigit_avx2(const char *p, const char *end)
+{
+    return find_nondigit<avx2_path>(p, end);
+}
+
 KERNEL void short_pairs_avx2(const char *&p, const char *end, long long &count, char *&out,
                              const char *out_end)
 {
@@ -183,7 +194,8 @@ KERNEL void unpack_avx2(const char *q, std::size_t n, char *out) { unpack<avx2_p
 
 } // namespace
 
-const kernels avx2_kernels{"avx2",           avx2_path::group, add_groups_avx2, find_low_avx2,
-                           short_pairs_avx2, pack_avx2,        unpack_avx2};
+const kernels avx2_kernels{"avx2",          avx2_path::group,  add_groups_avx2,
+                           find_low_avx2,   find_nondigit_avx2, short_pairs_avx2,
+                           pack_avx2,       unpack_avx2};
 
 #endif

@@ -39,13 +39,18 @@ struct input {
     bool ended;           // a read has returned 0: nothing more is read after it
     first a;
     std::uint64_t taken; // bytes read from in, the last of them at inbuf + end - 1
+    bool strict;         // a byte that breaks the input's form is a fault
+    fault bad;           // the first such fault, its pair not yet set
 };
 static_assert(sizeof(input::taken) * CHAR_BIT == 64, "input is counted past 4 GiB");
+
+// The offset in the input of inbuf + at, a byte of those read.
+std::uint64_t offset(const input &r, std::size_t at) { return r.taken - (r.end - at); }
 
 [[maybe_unused]] bool sound(const input &r)
 {
     const first &a = r.a;
-    const std::uint64_t used = r.taken - (r.end - r.pos); // the file offset at inbuf + pos
+    const std::uint64_t used = offset(r, r.pos);
     return r.pos <= r.end && r.end <= cap && r.end <= r.taken &&
            (a.where != home::buffer || a.len == 0 || a.at + a.len <= r.pos) &&
            (a.where != home::file || a.file_at + a.len <= used);
@@ -95,7 +100,7 @@ bool refill(input &r)
         a.at = 0;
         break;
     case before_read::out:
-        move_out(a, inbuf, r.taken - (r.end - a.at));
+        move_out(a, inbuf, offset(r, a.at));
         r.end = 0;
         break;
     case before_read::empty:
@@ -160,20 +165,59 @@ long long read_count(input &r)
     return minus ? -n : n;
 }
 
+// The count, strictly: after whitespace, an optional sign and decimal digits
+// that whitespace or the end of input ends, and no more than 2^63 - 1; -0 is 0.
+// Anything else is a fault, and 0 is returned.
+long long read_strict_count(input &r)
+{
+    auto wrong = [&](flaw what, std::uint64_t at) {
+        r.bad = {what, 0, 0, at};
+        return 0LL;
+    };
+    if (!skip_space(r))
+        return wrong(flaw::no_count, r.taken);
+    const std::uint64_t sign = offset(r, r.pos);
+    bool minus = inbuf[r.pos] == '-', digits = false;
+    if (minus || inbuf[r.pos] == '+')
+        r.pos++;
+    long long n = 0;
+    for (; more(r) && inbuf[r.pos] >= '0' && inbuf[r.pos] <= '9'; r.pos++, digits = true) {
+        int d = inbuf[r.pos] - '0';
+        if (minus && d != 0)
+            return wrong(flaw::count_negative, sign);
+        if (n > (LLONG_MAX - d) / 10)
+            return wrong(flaw::count_too_large, offset(r, r.pos));
+        n = n * 10 + d;
+    }
+    if (r.pos == r.end && r.err == 0) // the input has ended
+        return digits ? n : wrong(flaw::no_count, r.taken);
+    if (r.pos < r.end && (!digits || !is_space(inbuf[r.pos])))
+        return wrong(flaw::count_not_digit, offset(r, r.pos));
+    return n;
+}
+
 // Reads a token whose first byte is at r.pos, up to the whitespace after it,
 // which is left unused; take is given each piece of the operand the token
 // holds, the bytes before its first zero byte.
+// Strict, the token must be digits: at the first byte that is neither a digit
+// nor the whitespace after them, the fault is set and the token left there.
 template <class Take> void read_operand(input &r, Take take)
 {
     bool zero = false;
     for (;;) {
-        const char *p = inbuf + r.pos, *q = find_stop(p, inbuf + r.end, !zero);
+        const char *p = inbuf + r.pos;
+        const char *q =
+            r.strict ? path().find_nondigit(p, inbuf + r.end) : find_stop(p, inbuf + r.end, !zero);
         if (!zero && q > p)
             take(p, static_cast<std::size_t>(q - p));
         r.pos = static_cast<std::size_t>(q - inbuf);
         if (r.pos < r.end) {
             if (is_space(*q))
                 return;
+            if (r.strict) {
+                r.bad = {flaw::not_digit, 0, 0, offset(r, r.pos)};
+                return;
+            }
             zero = true;
             r.pos++;
         } else if (!refill(r)) {
@@ -204,13 +248,13 @@ constexpr std::size_t piece = out_block / 4;
 
 // Sums the pair whose first operand starts at r.pos: the first is kept where
 // it fits (first.h), the second summed against it as it is read. False, with nothing written
-// for the pair, when the input ends before its second operand starts or fails before it ends; a
-// failure leaves out what is not yet written of its sum.
+// for the pair, when the input ends before its second operand starts or fails before it ends,
+// or strict input breaks its form; such a failure leaves out what is not yet written of its sum.
 bool sum_pair(input &r, bool last)
 {
     r.a = starting_at(r.pos);
     read_operand(r, [&](const char *p, std::size_t n) { append(r.a, p, n); });
-    if (!skip_space(r))
+    if (r.bad.what != flaw::none || !skip_space(r))
         return false;
     output &o = r.o;
     const std::uint64_t mark = o.sent + o.len;
@@ -221,11 +265,11 @@ bool sum_pair(input &r, bool last)
             commit(o, add_first(r, p, m, carry, reserve(o, 2 * m)));
         }
     });
-    while (r.a.len > 0 && o.err == 0 && r.err == 0) {
+    while (r.a.len > 0 && o.err == 0 && r.err == 0 && r.bad.what == flaw::none) {
         std::size_t m = upto(piece, r.a.len);
         commit(o, add_first(r, nullptr, m, carry, reserve(o, 2 * m)));
     }
-    if (r.err != 0) {
+    if (r.err != 0 || r.bad.what != flaw::none) {
         if (mark >= o.sent) // nothing of the sum has gone out yet: none of it will
             o.len = static_cast<std::size_t>(mark - o.sent);
         return false;
@@ -250,42 +294,82 @@ void sum_short_pairs(input &r, long long &count)
 
 namespace {
 
-outcome sum(const source &in, const sink &out, const readiness &ready, bool counted)
+// Strict, the fault that ends a run cut short in a pair by the end of input,
+// unless the pair broke the input's form first or a read failed.
+void ended_early(input &r, bool counted, bool between_pairs)
 {
-    output o{out, 0, 0};
-    input r{in, ready, o, 0, 0, 0, false, {}, 0};
-    try {
-        // Uncounted, the count never comes down to the last pair's 1.
-        long long count = counted ? read_count(r) : LLONG_MAX;
-        while (count > 0 && o.err == 0) {
-            sum_short_pairs(r, count);
-            if (count == 0)
-                break;
-            if (!skip_space(r) || !sum_pair(r, count == 1))
-                break; // a pair cut short by the end of input, or by a failed read
-            count--;
-        }
-    } catch (const std::bad_alloc &) {
-        flush(o);
-        return {side::memory, ENOMEM, 0};
-    }
-    flush(o);
-    if (o.err != 0)
-        return {side::output, o.err, r.end - r.pos};
-    if (r.err != 0)
-        return {side::input, r.err, 0};
-    return {side::none, 0, r.end - r.pos};
+    if (r.strict && r.bad.what == flaw::none && r.err == 0 && (counted || !between_pairs))
+        r.bad = {flaw::ends, 0, 0, r.taken};
 }
 
 } // namespace
 
+outcome sum_input(const source &in, const sink &out, reading how, const readiness &ready)
+{
+    output o{out, 0, 0};
+    input r{in, ready, o, 0, 0, 0, false, {}, 0, how.strict, {}};
+    const fault none{};
+    long long count = 0, of = 0;
+    try {
+        // Uncounted, the count never comes down to the last pair's 1.
+        count = !how.counted ? LLONG_MAX : how.strict ? read_strict_count(r) : read_count(r);
+        of = count;
+        while (count > 0 && o.err == 0) {
+            sum_short_pairs(r, count);
+            if (count == 0)
+                break;
+            if (!skip_space(r)) {
+                ended_early(r, how.counted, true);
+                break;
+            }
+            if (!sum_pair(r, count == 1)) {
+                ended_early(r, how.counted, false);
+                break; // a pair cut short by the end of input, by a failed read, or by a fault
+            }
+            count--;
+        }
+    } catch (const std::bad_alloc &) {
+        flush(o);
+        return {side::memory, ENOMEM, 0, none};
+    }
+    flush(o);
+    if (o.err != 0)
+        return {side::output, o.err, r.end - r.pos, none};
+    if (r.err != 0)
+        return {side::input, r.err, 0, none};
+    if (r.bad.what != flaw::none) {
+        fault f = r.bad;
+        if (f.what == flaw::not_digit || f.what == flaw::ends) {
+            f.pair = of - count + 1;
+            f.of = how.counted ? of : 0;
+        }
+        return {side::malformed, 0, 0, f};
+    }
+    return {side::none, 0, r.end - r.pos, none};
+}
+
 outcome sum_cases(const source &in, const sink &out, const readiness &ready)
 {
-    return sum(in, out, ready, true);
+    return sum_input(in, out, {true, false}, ready);
 }
 
 outcome sum_pairs(const source &in, const sink &out, const readiness &ready)
 {
-    return sum(in, out, ready, false);
+    return sum_input(in, out, {false, false}, ready);
 }
 
+std::string reason(const fault &f)
+{
+    const std::string pair = "pair " + std::to_string(f.pair);
+    const std::string of = f.of > 0 ? " of " + std::to_string(f.of) : "";
+    // In the order of flaw, from none.
+    const std::string what[] = {"",
+                                "no count",
+                                "count: not a digit",
+                                "count: negative",
+                                "count: too large",
+                                pair + ": not a digit",
+                                "input ends in " + pair + of};
+    static_assert(static_cast<std::size_t>(flaw::ends) + 1 == std::size(what));
+    return what[static_cast<std::size_t>(f.what)] + " at byte " + std::to_string(f.at);
+}

@@ -22,6 +22,8 @@ struct kernels {
     std::size_t (*add_groups)(const char *a, const char *b, std::size_t n, int &carry, char *&out);
     // The first byte of [p, end) below 0x21, or end.
     const char *(*find_low)(const char *p, const char *end);
+    // The first byte of [p, end) that is no digit, or end.
+    const char *(*find_nondigit)(const char *p, const char *end);
     // Sums pairs of at most 31 digits each, each pair found whole, with the
     // whitespace after it, in the 64 bytes at p: each sum and, while count
     // is not 1, a line feed go to out. Stops before a pair that is not such

@@ -4,6 +4,8 @@
 #include "seek.h"
 #include "streams.h"
 
+#include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -19,37 +21,43 @@ constexpr std::string_view help =
     "  --pairs    read no count: sum every pair up to the end of the input,\n"
     "             a line feed after each sum, the last too: the sums of parts\n"
     "             of the input join\n"
+    "  --strict   take only a count and that many pairs of decimal digits:\n"
+    "             at anything else, tell what and where on standard error and\n"
+    "             exit with status 1\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end the options; no operand may follow\n";
 
 constexpr std::string_view version = "revsum " FILTERS_VERSION "\n";
 
-// The arguments a run sums with, alone: "--", which ends the options, and
-// --pairs.
-bool sums(std::string_view arg) { return arg == "--" || arg == "--pairs"; }
+constexpr std::string_view takes[] = {"--pairs", "--strict"};
 
-constexpr command revsum{"revsum", "pairs", help, version, sums};
+constexpr command revsum{"revsum", "pairs", help, version, takes, 0};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     binary_streams();
-    if (!runs_with(revsum, argc, argv))
+    std::optional<unsigned> run = runs_with(revsum, argc, argv);
+    if (!run)
         return options(revsum, argc, argv);
     // A file is read a second time where a pair's first operand is too long
     // to keep, rather than held in memory.
     if (input_rereadable())
         reread_with(reread_input);
-    outcome r = argc == 2 && std::string_view(argv[1]) == "--pairs"
-                    ? sum_pairs(read_input, write_output, input_ready)
-                    : sum_cases(read_input, write_output, input_ready);
+    const reading how{(*run & option_bit(revsum, "--pairs")) == 0,
+                      (*run & option_bit(revsum, "--strict")) != 0};
+    outcome r = sum_input(read_input, write_output, how, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.
     if (r.unread > 0)
         give_back(r.unread);
     if (r.failed == side::none)
         return 0;
+    if (r.failed == side::malformed) {
+        static_cast<void>(std::fprintf(stderr, "%s: %s\n", revsum.name, reason(r.bad).c_str()));
+        return 1;
+    }
     fail(revsum,
          r.failed == side::input    ? "read error"
          : r.failed == side::output ? "write error"

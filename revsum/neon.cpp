@@ -113,6 +113,12 @@ struct neon_path {
         uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(low), 4);
         return vget_lane_u64(vreinterpret_u64_u8(narrowed), 0);
     }
+    static word nondigit_bytes(const char *p)
+    {
+        uint8x16_t d = vcleq_u8(vsubq_u8(load(p, 0), vdupq_n_u8('0')), vdupq_n_u8(9));
+        uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(vmvnq_u8(d)), 4);
+        return vget_lane_u64(vreinterpret_u64_u8(narrowed), 0);
+    }
 
     static window_bits classify(const char *at)
     {

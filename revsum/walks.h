@@ -16,6 +16,7 @@
 //     with nothing written, where a byte is no digit;
 //   scan, low_bytes(p): the bytes below 0x21 of the scan bytes at p, as a
 //     mask whose lowest set bit, divided by scan_bits, is the first's index;
+//     nondigit_bytes(p): the same for the bytes that are no digits;
 //   classify(at), sum_pair(a, la, b, lb, n, to): as walk_windows (window.h)
 //     takes them;
 //   pack_unit(p, out): packs a unit if its 64 bytes are digits, or says false;
@@ -67,6 +68,19 @@ template <class Path> [[gnu::flatten]] inline const char *find_low(const char *p
 }
 
 template <class Path>
+[[gnu::flatten]] inline const char *find_nondigit(const char *p, const char *end)
+{
+    for (; end - p >= static_cast<std::ptrdiff_t>(Path::scan); p += Path::scan) {
+        std::uint64_t other = Path::nondigit_bytes(p);
+        if (other != 0)
+            return p + static_cast<std::size_t>(std::countr_zero(other)) / Path::scan_bits;
+    }
+    while (p < end && *p >= '0' && *p <= '9')
+        p++;
+    return p;
+}
+
+template <class Path>
 [[gnu::flatten]] inline void short_pairs(const char *&p, const char *end, long long &count,
                                          char *&out, const char *out_end)
 {
@@ -91,6 +105,12 @@ template <class Path> [[gnu::flatten]] inline void unpack(const char *q, std::si
 // The table of a path whose instruction set the whole program is built for.
 template <class Path> constexpr kernels table_of(const char *name)
 {
-    return {name,       Path::group, add_groups<Path>, find_low<Path>, short_pairs<Path>,
-            pack<Path>, unpack<Path>};
+    return {name,
+            Path::group,
+            add_groups<Path>,
+            find_low<Path>,
+            find_nondigit<Path>,
+            short_pairs<Path>,
+            pack<Path>,
+            unpack<Path>};
 }

@@ -86,6 +86,13 @@ struct word_path {
         return (w - ones * 0x21) & ~w &
                highs; // the lowest flag is exact; flags above it may be false
     }
+    // Each flag exact, as no carry crosses between bytes: a byte x = b ^ '0'
+    // below 0x80 gains its high bit from + 0x76 when it is 10 or more.
+    static word nondigit_bytes(const char *p)
+    {
+        word x = load_word(p) ^ zeros;
+        return (((x & ~highs) + ones * 0x76) | x) & highs;
+    }
 
     static window_bits classify(const char *at)
     {

@@ -12,15 +12,16 @@
 namespace {
 
 // The sums of input in reads ending at the cuts, the input idle before each
-// read; every read is checked to stay within the buffer's capacity, counted
-// from where the first one went, and reach is how far the reads went.
+// read, read as how says; every read is checked to stay within the buffer's
+// capacity, counted from where the first one went, and reach is how far the
+// reads went.
 ran drive_cut(std::string_view input, const std::vector<std::size_t> &cuts,
-              std::size_t *reach = nullptr)
+              std::size_t *reach = nullptr, reading how = {true, false})
 {
     ran r{};
     const char *start = nullptr;
     auto from = cut_at(input, cuts, r.taken);
-    r.result = sum_cases(
+    r.result = sum_input(
         [&](char *p, std::size_t n) {
             if (start == nullptr)
                 start = p;
@@ -31,7 +32,7 @@ ran drive_cut(std::string_view input, const std::vector<std::size_t> &cuts,
                 *reach = std::max(*reach, at + static_cast<std::size_t>(got));
             return got;
         },
-        memory_sink(r.out), [] { return false; });
+        memory_sink(r.out), how, [] { return false; });
     return r;
 }
 
@@ -44,18 +45,30 @@ std::string cuts_text(const std::vector<std::size_t> &cuts)
 }
 
 // Checks input whole and cut at each set that cuts_near or every_cut gives,
-// against the reference, down to the bytes left unused.
-template <class Sweep> bool sweep(const std::string &input, const char *what, Sweep cuts_of)
+// against the reference, down to the bytes left unused; and read strictly,
+// against the strict reference, counted or not.
+template <class Sweep>
+bool sweep(const std::string &input, const char *what, Sweep cuts_of, bool counted = true)
 {
     std::size_t used = 0;
     const std::string want = reference_sums(input, used);
+    const strict_sums strict = reference_strict(input, counted);
     bool ok = true;
     cuts_of(input.size(), [&](const std::vector<std::size_t> &cuts) {
-        ran r = drive_cut(input, cuts);
-        if (r.out != want || r.result.failed != side::none || r.taken - r.result.unread != used) {
-            ADD_FAILURE() << what << ", " << cuts_text(cuts) << ", " << input.size()
-                          << " bytes of input: " << r.out.size() << " bytes of sums against "
-                          << want.size() << (r.out == want ? ", the same" : ", not the same");
+        if (counted) {
+            ran r = drive_cut(input, cuts);
+            if (r.out != want || r.result.failed != side::none ||
+                r.taken - r.result.unread != used) {
+                ADD_FAILURE() << what << ", " << cuts_text(cuts) << ", " << input.size()
+                              << " bytes of input: " << r.out.size() << " bytes of sums against "
+                              << want.size() << (r.out == want ? ", the same" : ", not the same");
+                ok = false;
+            }
+        }
+        std::string why;
+        if (!strictly_as(strict, drive_cut(input, cuts, nullptr, {counted, true}), why)) {
+            ADD_FAILURE() << what << ", strict" << (counted ? "" : " with no count") << ", "
+                          << cuts_text(cuts) << ", " << input.size() << " bytes of input: " << why;
             ok = false;
         }
         return ok;
@@ -318,6 +331,106 @@ TEST(Cuts, ReadsThatFillTheBuffer)
             if (room >= block) {
                 EXPECT_EQ(reach, input_bounds::capacity - room + block) << "room " << room;
             }
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// n pairs of " 1 1", whose sums are "2".
+std::string ones_pairs(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; i++)
+        s += " 1 1";
+    return s;
+}
+
+struct strict_case {
+    const char *what;
+    std::string input;
+    bool counted;
+    std::string out, message; // no message: well formed
+};
+
+// Input read strictly, well formed or not: the table's sums and message are
+// the strict reference's, and each path gives them whole and cut at every
+// byte. The faults in short pairs come after a window's worth of them, where
+// the window paths find them and hand them on.
+TEST(Cuts, StrictInputFaultsAtEveryCut)
+{
+    using namespace std::string_literals;
+    const std::string twos = [] {
+        std::string s;
+        for (int i = 0; i < 32; i++)
+            s += "2\n";
+        return s;
+    }();
+    const std::string at_33 = std::to_string(2 + 4 * 32 + 2); // the byte after " 7" past 32 pairs
+    const strict_case cases[] = {
+        {"empty input", "", true, "", "no count at byte 0"},
+        {"whitespace only", " \n\t", true, "", "no count at byte 3"},
+        {"a sign alone", "+", true, "", "no count at byte 1"},
+        {"a sign and whitespace", "- 1 2", true, "", "count: not a digit at byte 1"},
+        {"a count that is no integer", "1.5 1 2 3", true, "", "count: not a digit at byte 1"},
+        {"a word for a count", "abc 1 2", true, "", "count: not a digit at byte 0"},
+        {"a count ended by a letter", "2x 1 1", true, "", "count: not a digit at byte 1"},
+        {"a zero byte in the count", "3\0 1 1"s, true, "", "count: not a digit at byte 1"},
+        {"a negative count", "-3\n1 2", true, "", "count: negative at byte 0"},
+        {"a negative count after zeros", "  -0003 1 1", true, "", "count: negative at byte 2"},
+        {"a count past 2^63 - 1", "9223372036854775808 1 1", true, "",
+         "count: too large at byte 18"},
+        {"the largest count", "9223372036854775807 1 1 2", true, "2\n",
+         "input ends in pair 2 of 9223372036854775807 at byte 25"},
+        {"minus zero is a count of 0", "-0 x", true, "", ""},
+        {"a count of 0 and nothing after it", "0", true, "", ""},
+        {"a letter in a second operand", "3 1 2 3 4x 5 6", true, "3\n",
+         "pair 2: not a digit at byte 9"},
+        {"a zero byte in a first operand", "2 1 1 2\0 2"s, true, "2\n",
+         "pair 2: not a digit at byte 7"},
+        {"a byte past 0x7f", "1 1\xff 1", true, "", "pair 1: not a digit at byte 3"},
+        {"a signed operand", "1 -1 1", true, "", "pair 1: not a digit at byte 2"},
+        {"the input ends between pairs", "3 1 1 2 2", true, "2\n4\n",
+         "input ends in pair 3 of 3 at byte 9"},
+        {"the input ends after a first operand", "2 1 1 2 ", true, "2\n",
+         "input ends in pair 2 of 2 at byte 8"},
+        {"a count and no pair", "1", true, "", "input ends in pair 1 of 1 at byte 1"},
+        {"well formed, with what follows the last pair unread", "2 12 345 9 1\r\nx y", true,
+         "465\n01", ""},
+        {"a letter after a window of short pairs", "40" + ones_pairs(32) + " 7a 8" + ones_pairs(8),
+         true, twos, "pair 33: not a digit at byte " + at_33},
+        {"a zero byte after a window of short pairs",
+         "40" + ones_pairs(32) + " 7\0 8"s + ones_pairs(8), true, twos,
+         "pair 33: not a digit at byte " + at_33},
+        {"short pairs, and the input ends in them", "40" + ones_pairs(32), true, twos,
+         "input ends in pair 33 of 40 at byte 130"},
+        {"no count: an odd number of operands", "1 2 3", false, "3\n",
+         "input ends in pair 2 at byte 5"},
+        {"no count: an odd number, then whitespace", "1 2 3 \n", false, "3\n",
+         "input ends in pair 2 at byte 7"},
+        {"no count: a letter", "12 3a", false, "", "pair 1: not a digit at byte 4"},
+        {"no count: a count is an operand", "3 1 2", false, "4\n",
+         "input ends in pair 2 at byte 5"},
+        {"no count: well formed", "24 1\n435 754\n", false, "34\n199\n", ""},
+        {"no count: nothing", "", false, "", ""},
+        {"no count: a letter after a window of short pairs", ones_pairs(32) + " 7a 8", false, twos,
+         "pair 33: not a digit at byte " + std::to_string(4 * 32 + 2)},
+    };
+    for (const auto &c : cases) {
+        const strict_sums want = reference_strict(c.input, c.counted);
+        EXPECT_EQ(want.out, c.out) << c.what << ": the reference's sums";
+        EXPECT_EQ(want.message, c.message) << c.what << ": the reference's message";
+    }
+    on_each_path([&] {
+        for (const auto &c : cases) {
+            bool ok = sweep(
+                c.input, c.what,
+                [](std::size_t size, auto check) { every_cut(size, near_widths({0}), check); },
+                c.counted);
+            if (!ok)
+                return;
         }
     });
 }

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,15 +64,20 @@ TEST(Driver, RunsTheTableOfInputsInAnyChunking)
 }
 
 // Sums held to the reference, for input in reads of each size, down to the
-// bytes left unused.
+// bytes left unused; and read strictly, to the strict reference.
 void expect_reference_sums(const std::string &input, const char *what)
 {
     std::size_t used = 0;
     std::string want = reference_sums(input, used);
+    const strict_sums strict = reference_strict(input, true);
     for (std::size_t chunk : {std::size_t{4093}, std::size_t{100000}, std::size_t{1} << 20}) {
         ran r = drive(input, chunk);
         ASSERT_EQ(r.out, want) << what << ", chunk " << chunk;
         EXPECT_EQ(r.taken - r.result.unread, used) << what << ", chunk " << chunk;
+        std::string why;
+        EXPECT_TRUE(
+            strictly_as(strict, drive(input, reads_of(chunk), always_ready, {true, true}), why))
+            << what << ", strict, chunk " << chunk << ": " << why;
     }
 }
 
@@ -205,6 +211,61 @@ TEST(Driver, LongFirstOperandsReadAgainFromAFile)
     on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
 }
 
+// Strict input with a fault far into a long operand: in a first operand held
+// outside the buffer, or read again from the file, and in a second operand
+// after a few digits, or after so many that its sum has begun to go out;
+// and the input ending after a long first operand. Each held and read again,
+// in reads of several sizes and cut near the fault.
+TEST(Driver, StrictFaultsInLongOperands)
+{
+    const std::size_t most = input_bounds::keep_most;
+    const std::string a = decimal(3 * most, 4), b = decimal(300000, 5);
+    auto with = [](std::string s, std::size_t at, char c) {
+        s[at] = c;
+        return s;
+    };
+    const struct {
+        const char *what;
+        std::string input;
+        bool begun; // the faulty pair's sum has begun to go out
+    } cases[] = {
+        {"a letter near a held first operand's end", "3 1 1 " + with(a, a.size() - 5, 'x') + " 2",
+         false},
+        {"a zero byte past the buffer's keep", "3 1 1 " + with(a, most + 1, '\0') + " 2", false},
+        {"a letter after a few digits of a second operand", "2 1 1 " + a + " " + with(b, 1000, '/'),
+         false},
+        {"a letter after 200000 digits of a second operand",
+         "2 1 1 " + a + " " + with(b, 200000, ':'), true},
+        {"the input ends after a long first operand", "3 1 1 " + a + "\n", false},
+    };
+    for (const auto &c : cases) {
+        const strict_sums want = reference_strict(c.input, true);
+        ASSERT_NE(want.message, "") << c.what;
+        const std::size_t fault = std::stoull(want.message.substr(want.message.rfind(' ') + 1));
+        for (bool again : {false, true}) {
+            std::optional<read_again_from> file;
+            if (again)
+                file.emplace(c.input);
+            on_each_path([&] {
+                auto check = [&](const ran &r, const std::string &how) {
+                    std::string why;
+                    EXPECT_TRUE(strictly_as(want, r, why)) << c.what << ", " << how << ": " << why;
+                    EXPECT_EQ(r.out.size() > 2, c.begun) << c.what << ", " << how;
+                };
+                for (std::size_t chunk : {std::size_t{4093}, std::size_t{1} << 20})
+                    check(drive(c.input, reads_of(chunk), always_ready, {true, true}),
+                          "chunk " + std::to_string(chunk));
+                for (std::size_t cut = fault - 1; cut <= fault + 1; cut++) {
+                    ran r{};
+                    r.result = sum_input(cut_at(c.input, {cut}, r.taken), memory_sink(r.out),
+                                         {true, true});
+                    check(r, "cut at " + std::to_string(cut));
+                }
+            });
+        }
+    }
+}
+
 // A first operand of 2^32 + 3 nines, read again from a file that is made on
 // the fly, and a second of one digit: every column is summed, where a length
 // counted in 32 bits would wrap to 3. It runs where a size_t is 32 bits, and
@@ -240,7 +301,8 @@ TEST(Driver, AFirstOperandOfMoreThan4GiDigits)
                 std::size_t m = std::min(len - i, zeros.size());
                 if (std::memcmp(p + i, zeros.data(), m) != 0)
                     for (std::size_t k = i; k < i + m; k++)
-                        wrong += (p[k] != '0' && written + k != n) || (written + k == n && p[k] != '1');
+                        if ((p[k] != '0' && written + k != n) || (written + k == n && p[k] != '1'))
+                            wrong++;
                 i += m;
             }
             written += len;

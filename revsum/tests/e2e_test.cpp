@@ -102,9 +102,18 @@ TEST(RevsumProgram, PairsWithoutACountEachEndWithALineFeed)
     run_result r = run("1 1\n", {.out = stdout_to::full, .args = {"--pairs"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "revsum: write error: No space left on device\n");
-    // It stands alone: the last argument here is the unexpected one.
-    const std::vector<std::string> wrong[] = {
-        {"--pairs", "x"}, {"--pairs", "--pairs"}, {"--", "--pairs"}, {"--pairs", "--"}, {"--pair"}};
+    // It goes once, with --strict alone beside it: the last argument here is
+    // the unexpected one.
+    const std::vector<std::string> wrong[] = {{"--pairs", "x"},
+                                              {"--pairs", "--pairs"},
+                                              {"--", "--pairs"},
+                                              {"--pairs", "--"},
+                                              {"--pair"},
+                                              {"--strict", "--strict"},
+                                              {"--strict", "--"},
+                                              {"--", "--strict"},
+                                              {"--pairs", "--strict", "--pairs"},
+                                              {"--strict", "--help"}};
     for (const auto &args : wrong) {
         r = run("1 1\n", {.args = args});
         EXPECT_EQ(r.status, 2) << args[0];
@@ -150,8 +159,9 @@ TEST(RevsumProgram, SumsOfPiecesJoinIntoOneRunsSums)
 }
 
 // Standard input at the given offset of a file whose bytes from there are
-// contents; the offset the program leaves it at.
-off_t offset_after_run(std::string_view contents, off_t at)
+// contents; the offset the program, run with args, leaves it at.
+off_t offset_after_run(std::string_view contents, off_t at,
+                       const std::vector<std::string> &args = {})
 {
     temp_file in("");
     descriptor fd(open(in.path.c_str(), O_RDWR | O_CLOEXEC));
@@ -162,7 +172,8 @@ off_t offset_after_run(std::string_view contents, off_t at)
         ADD_FAILURE() << "cannot make " << in.path;
         return -1;
     }
-    child c = spawn([&] { return dup2(fd.fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); });
+    child c =
+        spawn([&] { return dup2(fd.fd, 0) >= 0 && redirect(1, "/dev/null", O_WRONLY); }, args);
     EXPECT_EQ(wait_for(c), 0);
     return lseek(fd.fd, 0, SEEK_CUR);
 }
@@ -173,6 +184,46 @@ TEST(RevsumProgram, LeavesTheRestOfASeekableInputToTheNextReader)
     // Past 4 GiB (a sparse file), where a 32-bit offset would wrap.
     const off_t far = off_t{5} << 30;
     EXPECT_EQ(offset_after_run("2 12 345 1 2\nTAIL\n", far), far + 12);
+}
+
+// --strict, alone and with --pairs in either order, from a file and through a
+// pipe: well-formed input gives the sums as without it, and leaves the same
+// offset; any other, the sums before the fault, the message and status 1.
+TEST(RevsumProgram, StrictInputSaysWhatIsWrongAndWhere)
+{
+    const std::string a(300000, '7');
+    const std::vector<std::string> strict = {"--strict"}, both = {"--strict", "--pairs"},
+                                   swapped = {"--pairs", "--strict"};
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string input, out, err;
+    } cases[] = {
+        {"the example", strict, "3\n24 1\n435 754\n9 8\n", "34\n199\n71", ""},
+        {"a typing error", strict, "3\n24 1\n435 7S4\n9 8\n", "34\n",
+         "pair 2: not a digit at byte 12"},
+        {"no count", strict, "", "", "no count at byte 0"},
+        {"a count that is no integer", strict, "1.5 1 2 3", "", "count: not a digit at byte 1"},
+        {"a negative count", strict, "-2 1 1", "", "count: negative at byte 0"},
+        {"fewer pairs than the count", strict, "5\n1 1\n2 2\n", "2\n4\n",
+         "input ends in pair 3 of 5 at byte 10"},
+        {"a zero byte at a long first operand's end", strict, "2 1 1 " + a + '\0' + " 1", "2\n",
+         "pair 2: not a digit at byte 300006"},
+        {"no count, the pairs whole", both, "24 1\n435 754\n", "34\n199\n", ""},
+        {"no count, an odd number of operands", swapped, "3\n24 1\n", "54\n",
+         "input ends in pair 2 at byte 7"},
+    };
+    for (const auto &c : cases) {
+        for (bool pipe : {false, true}) {
+            run_result r = run(c.input, {.through_pipe = pipe, .args = c.args});
+            const std::string how = std::string(c.what) + (pipe ? ", through a pipe" : "");
+            EXPECT_TRUE(same_bytes(c.out, r.out)) << how;
+            EXPECT_EQ(r.err, c.err.empty() ? "" : "revsum: " + c.err + "\n") << how;
+            EXPECT_EQ(r.status, c.err.empty() ? 0 : 1) << how;
+        }
+    }
+    EXPECT_EQ(offset_after_run("2 12 345 1 2\nTAIL\n", 0, strict), 12);
+    EXPECT_EQ(offset_after_run("0\nTAIL\n", 0, strict), 1);
 }
 
 TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)

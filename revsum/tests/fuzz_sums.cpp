@@ -28,9 +28,29 @@ std::pair<std::string, std::size_t> output_and_used(const ran &r)
     return {r.out, r.taken - r.result.unread};
 }
 
+// Read strictly, with a count and without, whole and in pieces: held to the
+// strict reference, whether the input is well formed or not.
+void check_strict(const std::string &input, const strict_sums (&want)[2], std::minstd_rand &rng,
+                  std::size_t cap)
+{
+    std::string why;
+    for (bool counted : {true, false}) {
+        const reading how{counted, true};
+        check(strictly_as(want[counted ? 1 : 0],
+                          drive(input, reads_of(std::size_t{1} << 30), always_ready, how), why),
+              counted ? "strict sums read whole" : "strict sums with no count read whole");
+        auto small = fuzz_reads(rng, cap);
+        auto ready = [&] { return rng() % 3 != 0; };
+        ran pieces = input.size() < 4096 ? drive(input, small, ready, how)
+                                         : drive(input, reads_of(4093), always_ready, how);
+        check(strictly_as(want[counted ? 1 : 0], pieces, why),
+              counted ? "strict sums read in pieces" : "strict sums with no count read in pieces");
+    }
+}
+
 // The driver and the adder on input, the fuzzer's bytes, against the reference.
 void check_paths(const std::string &input, std::string_view bytes, const std::string &want,
-                 std::size_t used)
+                 std::size_t used, const strict_sums (&strict)[2])
 {
     const std::size_t size = bytes.size();
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -42,6 +62,7 @@ void check_paths(const std::string &input, std::string_view bytes, const std::st
     auto ready = [&] { return rng() % 3 != 0; };
     ran pieces = input.size() < 4096 ? drive(input, small, ready) : drive(input, reads_of(4093));
     check(output_and_used(pieces) == std::pair{want, used}, "sums read in pieces");
+    check_strict(input, strict, rng, cap);
 
     // Any two slices of the input as operands, at any starting column.
     std::string_view a = bytes.substr(0, size / 2), b = bytes.substr(size / 2);
@@ -83,6 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::size_t used = 0;
     std::string want = reference_sums(input, used);
-    on_each_path([&] { check_paths(input, bytes, want, used); });
+    const strict_sums strict[2] = {reference_strict(input, false), reference_strict(input, true)};
+    // Well formed, strict input gives the same bytes and leaves the same ones unused.
+    check(!strict[1].message.empty() || (strict[1].out == want && strict[1].used == used),
+          "the strict reference against the default's on well-formed input");
+    on_each_path([&] { check_paths(input, bytes, want, used, strict); });
     return 0;
 }

@@ -62,9 +62,11 @@ const layout layouts[] = {
     {"across two chunks, a tail of 63", 2 * digits + 63, {}},
     {"the last unit of a chunk as it came", digits + 5, {per_chunk - 1}},
     {"the first unit as it came, so that the chunk ends full", digits + 100, {0}},
-    {"units as they came either side of a chunk's end", digits + 3 * unit,
+    {"units as they came either side of a chunk's end",
+     digits + 3 * unit,
      {1, per_chunk - 2, per_chunk, per_chunk + 1}},
-    {"as they came at both chunks' ends", 2 * digits + 2 * unit + 7,
+    {"as they came at both chunks' ends",
+     2 * digits + 2 * unit + 7,
      {per_chunk - 1, 2 * per_chunk - 2, 2 * per_chunk - 1}},
 };
 
@@ -80,9 +82,8 @@ TEST(Held, GivesBackWhatItHoldsAtTheChunksEdges)
                 std::string back = held_back(op, piece, step);
                 ASSERT_EQ(back.size(), op.size()) << l.what << ", pieces of " << piece;
                 auto [a, b] = std::mismatch(op.begin(), op.end(), back.begin());
-                ASSERT_TRUE(a == op.end())
-                    << l.what << ", pieces of " << piece << ", steps of " << step
-                    << ": first wrong column " << (a - op.begin());
+                ASSERT_TRUE(a == op.end()) << l.what << ", pieces of " << piece << ", steps of "
+                                           << step << ": first wrong column " << (a - op.begin());
             }
         }
     });

@@ -46,12 +46,14 @@ struct ran {
 };
 
 // Runs the driver on input handed over in reads of the sizes that chunk gives,
-// the input ready before a read when ready says so.
+// the input ready before a read when ready says so; with a count and not
+// strict unless how says otherwise.
 template <class Chunk>
-ran drive(std::string_view input, Chunk chunk, const readiness &ready = always_ready)
+ran drive(std::string_view input, Chunk chunk, const readiness &ready = always_ready,
+          reading how = {true, false})
 {
     ran r{};
-    r.result = sum_cases(memory_source(input, chunk, r.taken), memory_sink(r.out), ready);
+    r.result = sum_input(memory_source(input, chunk, r.taken), memory_sink(r.out), how, ready);
     return r;
 }
 
@@ -97,4 +99,110 @@ inline std::string reference_sums(std::string_view in, std::size_t &used)
             out += '\n';
     }
     return out;
+}
+
+// What a strict run gives: the sums before the first fault, each with its line
+// feed; the digits of the faulty pair's sum that were summed before the fault,
+// one for each digit of its second operand before it, which may follow them
+// when they had begun to go out; the message, empty for input that is well
+// formed; and then, in used, the bytes used of the input.
+struct strict_sums {
+    std::string out, partial, message;
+    std::size_t used;
+};
+
+inline strict_sums reference_strict(std::string_view in, bool counted)
+{
+    strict_sums s{};
+    std::size_t i = 0;
+    auto fault = [&](const std::string &what, std::size_t at) {
+        s.message = what + " at byte " + std::to_string(at);
+        return s;
+    };
+    auto digit = [&](std::size_t j) { return j < in.size() && in[j] >= '0' && in[j] <= '9'; };
+    auto ended = [&](std::size_t j) { return j == in.size() || is_blank(in[j]); };
+    auto skip = [&] {
+        while (i < in.size() && is_blank(in[i]))
+            i++;
+    };
+    long long count = LLONG_MAX;
+    if (counted) {
+        skip();
+        const std::size_t sign = i;
+        bool minus = i < in.size() && in[i] == '-';
+        if (minus || (i < in.size() && in[i] == '+'))
+            i++;
+        if (i == in.size())
+            return fault("no count", i);
+        const std::size_t first = i;
+        for (count = 0; digit(i); i++) {
+            int d = in[i] - '0';
+            if (minus && d != 0)
+                return fault("count: negative", sign);
+            if (count > (LLONG_MAX - d) / 10)
+                return fault("count: too large", i);
+            count = count * 10 + d;
+        }
+        if (i == first || !ended(i))
+            return fault("count: not a digit", i);
+    }
+    s.used = i;
+    for (long long k = 1; k <= count; k++) {
+        const std::string pair = "pair " + std::to_string(k);
+        const std::string ends =
+            "input ends in " + pair + (counted ? " of " + std::to_string(count) : "");
+        skip();
+        if (i == in.size()) {
+            if (counted)
+                return fault(ends, i);
+            s.used = i;
+            break;
+        }
+        const std::size_t a0 = i;
+        while (digit(i))
+            i++;
+        if (!ended(i))
+            return fault(pair + ": not a digit", i);
+        std::string_view a = in.substr(a0, i - a0);
+        skip();
+        if (i == in.size())
+            return fault(ends, i);
+        const std::size_t b0 = i;
+        while (digit(i))
+            i++;
+        std::string_view b = in.substr(b0, i - b0);
+        if (!ended(i)) {
+            s.partial.resize(2 * b.size());
+            int carry = 0;
+            const char *end = add_columns_plain(a, b, 0, b.size(), carry, s.partial.data());
+            s.partial.resize(static_cast<std::size_t>(end - s.partial.data()));
+            return fault(pair + ": not a digit", i);
+        }
+        s.out += plain_sum(a, b);
+        if (!counted || k != count)
+            s.out += '\n';
+        s.used = i;
+    }
+    return s;
+}
+
+// Whether a strict run gave what the reference says, down to the bytes it
+// left unused when the input is well formed; what differs, in why.
+inline bool strictly_as(const strict_sums &want, const ran &r, std::string &why)
+{
+    const bool whole = r.out == want.out,
+               begun = !want.partial.empty() && r.out == want.out + want.partial;
+    const bool failed = !want.message.empty();
+    why.clear();
+    if (!whole && !begun)
+        why = std::to_string(r.out.size()) + " bytes out against " +
+              std::to_string(want.out.size()) + "; ";
+    if (r.result.failed != (failed ? side::malformed : side::none))
+        why += "failed " + std::to_string(static_cast<int>(r.result.failed)) + "; ";
+    else if (failed && reason(r.result.bad) != want.message)
+        why += "'" + reason(r.result.bad) + "' against '" + want.message + "'; ";
+    else if (!failed && r.taken - r.result.unread != want.used)
+        why += std::to_string(r.taken - r.result.unread) + " bytes used against " +
+               std::to_string(want.used);
+    return why.empty();
 }
