@@ -1,21 +1,27 @@
 // The command line, read alike by both programs. A run takes no argument, or
-// one argument of its own; --help and --version, alone, answer; any other is
-// a usage error, status 2, that names the first unexpected argument. After
-// "--", which ends the options, any argument is an operand, and there are
-// none.
+// options of its own, each at most once, in the combinations the program
+// allows; --help and --version, alone, answer; any other command line is a
+// usage error, status 2, that names the first unexpected argument. "--",
+// which ends the options, stands alone: after it any argument is an operand,
+// and there are none.
 #pragma once
 
 #include <string_view>
 
 struct command {
-    const char *name;                   // the program's, first in its messages
-    const char *reads;                  // what its usage line says it reads
-    std::string_view help, version;     // the answers to --help and --version
-    bool (*runs)(std::string_view arg); // an argument a run takes alone, "--" among them
+    const char *name;               // the program's, first in its messages
+    const char *reads;              // what its usage line says it reads
+    std::string_view help, version; // the answers to --help and --version
+    // The bit of an option a run takes, "--" among them, or 0 for an argument
+    // no run takes; two spellings of one option have one bit.
+    unsigned (*option)(std::string_view arg);
+    // Whether a run takes the options of these bits together.
+    bool (*together)(unsigned options);
 };
 
-// Whether the arguments are a run's: none, or one that c.runs takes.
-bool runs_with(const command &c, int argc, char **argv);
+// Whether the arguments are a run's: none, or options that c takes together,
+// whose bits go in given.
+bool runs_with(const command &c, int argc, char **argv, unsigned &given);
 
 // A run with other arguments: the answer to --help or --version, 0, or 1 when
 // it cannot be written; else the usage error, 2.

@@ -33,10 +33,12 @@ AVX2 std::uint32_t spaces(__m256i v)
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(controls, blank)));
 }
 
-// The table's entries for 'A' to 'P' and for 'Q' to '`', in both lanes: only
-// upper-case letters have codes.
+// The table's entries for 'A' to 'P' and for 'Q' to '`', in both lanes, and
+// what each byte is masked with before its look-up: where the table folds the
+// case, all but the lower-case letters' bit, which makes them upper case; the
+// other bytes it changes have no code either way.
 struct table {
-    __m256i first, second;
+    __m256i first, second, fold;
 };
 
 AVX2 __m256i sixteen(std::size_t from)
@@ -45,7 +47,11 @@ AVX2 __m256i sixteen(std::size_t from)
         _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str[from])));
 }
 
-AVX2 table letters() { return {sixteen('A'), sixteen('Q')}; }
+AVX2 table letters()
+{
+    static_assert(('a' & ~0x20) == 'A' && ('z' & ~0x20) == 'Z');
+    return {sixteen('A'), sixteen('Q'), _mm256_set1_epi8(folds_case() ? ~0x20 : ~0)};
+}
 
 // The table's entries for the 32 bytes in v. A shuffle gives 0 where the
 // index has its high bit set; the saturating add sets it for every byte
@@ -53,7 +59,7 @@ AVX2 table letters() { return {sixteen('A'), sixteen('Q')}; }
 AVX2 __m256i entries(const table &t, __m256i v)
 {
     const __m256i bias = _mm256_set1_epi8(0x70);
-    __m256i at = _mm256_sub_epi8(v, _mm256_set1_epi8('A'));
+    __m256i at = _mm256_sub_epi8(_mm256_and_si256(v, t.fold), _mm256_set1_epi8('A'));
     __m256i lo = _mm256_shuffle_epi8(t.first, _mm256_adds_epu8(at, bias));
     __m256i hi = _mm256_shuffle_epi8(
         t.second, _mm256_adds_epu8(_mm256_sub_epi8(at, _mm256_set1_epi8(16)), bias));

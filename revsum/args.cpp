@@ -6,9 +6,28 @@
 #include <cstdio>
 #include <cstring>
 
-bool runs_with(const command &c, int argc, char **argv)
+namespace {
+
+// How many of the arguments, from the first, a run takes: all of them when
+// the arguments are a run's.
+int taken(const command &c, int argc, char **argv, unsigned &given)
 {
-    return argc == 1 || (argc == 2 && c.runs(argv[1]));
+    given = 0;
+    int i = 1;
+    for (; i < argc; i++) {
+        unsigned bit = c.option(argv[i]);
+        if (bit == 0 || (given & bit) != 0 || !c.together(given | bit))
+            break;
+        given |= bit;
+    }
+    return i;
+}
+
+} // namespace
+
+bool runs_with(const command &c, int argc, char **argv, unsigned &given)
+{
+    return taken(c, argc, argv, given) == argc;
 }
 
 int options(const command &c, int argc, char **argv)
@@ -17,13 +36,14 @@ int options(const command &c, int argc, char **argv)
     bool answers = first == "--help" || first == "--version";
     if (answers && argc == 2)
         return say(c, first == "--help" ? c.help : c.version);
-    // After a known option, or "--", the second argument is the unexpected one.
-    bool known = answers || c.runs(first);
+    // After --help or --version, the second argument is the unexpected one.
+    unsigned given = 0;
+    int unexpected = answers ? 2 : taken(c, argc, argv, given);
     static_cast<void>(std::fprintf(stderr,
                                    "%s: unexpected argument '%s'\n"
                                    "usage: %s < %s\n"
                                    "Try '%s --help'.\n",
-                                   c.name, argv[known ? 2 : 1], c.name, c.reads, c.name));
+                                   c.name, argv[unexpected], c.name, c.reads, c.name));
     return 2;
 }
 

@@ -24,26 +24,33 @@ constexpr std::string_view help =
 
 constexpr std::string_view version = "revsum " FILTERS_VERSION "\n";
 
-// The arguments a run sums with, alone: "--", which ends the options, and
+// The options a run sums with, each alone: "--", which ends the options, and
 // --pairs.
-bool sums(std::string_view arg) { return arg == "--" || arg == "--pairs"; }
+constexpr unsigned dashes = 1, pairs = 2;
 
-constexpr command revsum{"revsum", "pairs", help, version, sums};
+unsigned option(std::string_view arg)
+{
+    return arg == "--" ? dashes : arg == "--pairs" ? pairs : 0;
+}
+
+bool together(unsigned options) { return (options & (options - 1)) == 0; }
+
+constexpr command revsum{"revsum", "pairs", help, version, option, together};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     binary_streams();
-    if (!runs_with(revsum, argc, argv))
+    unsigned given = 0;
+    if (!runs_with(revsum, argc, argv, given))
         return options(revsum, argc, argv);
     // A file is read a second time where a pair's first operand is too long
     // to keep, rather than held in memory.
     if (input_rereadable())
         reread_with(reread_input);
-    outcome r = argc == 2 && std::string_view(argv[1]) == "--pairs"
-                    ? sum_pairs(read_input, write_output, input_ready)
-                    : sum_cases(read_input, write_output, input_ready);
+    outcome r = (given & pairs) != 0 ? sum_pairs(read_input, write_output, input_ready)
+                                     : sum_cases(read_input, write_output, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.
     if (r.unread > 0)
         give_back(r.unread);

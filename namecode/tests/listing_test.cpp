@@ -10,8 +10,7 @@
 
 namespace {
 
-// Every case runs on the AVX2 path, where the processor has it, and on the
-// portable path.
+// Every case runs on each path, with the case folded and without.
 using Listing = OnEachPath;
 INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path, path_name);
 
@@ -25,6 +24,7 @@ TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
                       [&] { return alphabet[rng() % alphabet.size()]; });
         if (i % 10 == 0) // now and then a long name
             input.insert(rng() % (input.size() + 1), std::string(20 + rng() % 60, 'Q'));
+        input = cased(input);
         std::string want = reference(input);
         for (std::size_t chunk :
              {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20})
@@ -55,6 +55,7 @@ TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
         for (std::size_t lead = 0; lead < 64; lead++) {
             std::string input(lead, ' ');
             input.append(name).append(" ").append(name).append("\n\t").append(name);
+            input = cased(input);
             ASSERT_EQ(listed(input, 1 << 20), reference(input))
                 << "length " << len << " lead " << lead;
         }
@@ -68,7 +69,7 @@ TEST_P(Listing, LongNamesAreCodedWhereverTheirDigitsFall)
     for (std::size_t k = 0; k <= 100; k++) {
         for (const char *tail : {"BDLX", "AB", "F", "HB", "bB", ""}) {
             for (char run : {'B', 'A'}) {
-                std::string input = "ROBERT " + std::string(1 + k, run) + tail + " LEE";
+                std::string input = cased("ROBERT " + std::string(1 + k, run) + tail + " LEE");
                 std::string want = reference(input);
                 ASSERT_EQ(listed(input, 1 << 20), want) << input;
                 ASSERT_EQ(listed(input, 40), want) << input;
