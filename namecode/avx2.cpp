@@ -1,7 +1,11 @@
+// The AVX2 kernels: a window of 64 bytes classified in two vectors, each
+// byte's letter code from two byte shuffles, and its lines written with wide
+// stores; long names scanned and coded 32 bytes at a time.
 #include "avx2.h"
 
 #ifdef NAMECODE_AVX2
 
+#include "line.h"
 #include "window.h"
 
 #include <algorithm>
@@ -78,10 +82,6 @@ AVX2 std::uint32_t digit_bits(__m256i e, __m256i before)
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
 }
 
-} // namespace
-
-namespace {
-
 // A window is two vectors: each byte's table entry and whitespace bit, and
 // its digit bits from the entries. A line's start is two or three wide
 // stores, the name blended over the blanks.
@@ -119,16 +119,16 @@ struct window_avx2 {
     }
 };
 
-} // namespace
-
 AVX2 char *short_lines_avx2(const char *p, const char *end, char *d, const char *last,
                             const char **next)
 {
     return short_lines(p, end, d, last, next, window_avx2{letters()});
 }
 
+// Reads up to 31 bytes past end.
 AVX2 const char *find_space_avx2(const char *p, const char *end)
 {
+    static_assert(32 - 1 <= overread);
     while (p < end) {
         std::uint32_t m = spaces(load(p));
         if (m != 0)
@@ -160,5 +160,9 @@ AVX2 void feed_code_avx2(coder &c, std::string_view piece)
     }
     feed_code(c, piece);
 }
+
+} // namespace
+
+const kernels avx2_kernels{"avx2", nullptr, short_lines_avx2, find_space_avx2, feed_code_avx2};
 
 #endif

@@ -1,11 +1,13 @@
 // Short names found a window of 64 input bytes at a time: each path classifies
 // a window its own way, and the names' lines are written from that
 // classification the same way on every path (window_lines), the path giving
-// the stores of a line's blanks and name.
+// the stores of a line's blanks and name. The paths' short_lines kernels are
+// short_lines with their own classify and stores.
 #pragma once
 
+#include "bytes.h"
+#include "kernels.h"
 #include "line.h"
-#include "words.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,9 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-// Bytes of output that one window of 64 input bytes may give.
-inline constexpr std::size_t window_room = 32 * 39 + 64;
 
 // A window of 64 input bytes, classified.
 struct window {
@@ -31,21 +30,21 @@ struct window {
 
 inline constexpr std::string_view window_blanks = "                                ";
 
+// The lowest bit of m, or 64 if it has none. m has no bit 63 (a name that
+// ends in the window ends before its last byte), so bit 63 is set to stand
+// for none and moved to 64. Arithmetic, not branches: how many digits a name
+// has is not predictable, and std::countr_zero(0) may become a branch.
+inline std::size_t lowest_bit(std::uint64_t m)
+{
+    auto i = static_cast<std::size_t>(std::countr_zero(m | std::uint64_t{1} << 63));
+    return i + ((i + 1) >> 6);
+}
+
 // A line's indent and name field in copies of fixed sizes, for the paths with
 // no wider stores of their own: the name with the bytes after it, blanks over
 // those. Each may write up to 64 bytes past the line's end, and reads 32 or
 // 64 bytes from the name's start.
 struct field_copies {
-    // The lowest bit of m, or 64 if it has none. m has no bit 63 (a name
-    // that ends in the window ends before its last byte), so bit 63 is set
-    // to stand for none and moved to 64. Arithmetic, not branches: how many
-    // digits a name has is not predictable, and std::countr_zero(0) may
-    // become a branch.
-    static std::size_t lowest(std::uint64_t m)
-    {
-        auto i = static_cast<std::size_t>(std::countr_zero(m | std::uint64_t{1} << 63));
-        return i + ((i + 1) >> 6);
-    }
     // The indent and the field of a name of len bytes, len at most field.
     static void name_field(char *d, const char *name, std::size_t len)
     {
@@ -109,13 +108,14 @@ template <class Path>
 // last. Returns the end of the lines; *next is the first byte not listed,
 // which starts a name that does not end within 64 bytes or before end.
 // path.classify(q, w) classifies the 64 bytes at q into w, all but w.e's
-// '0's; all 64 are read, whatever of them lies past end. path.lowest,
-// path.name_field and path.long_field do as field_copies's do.
+// '0's; all 64 are read, whatever of them lies past end. path.lowest does as
+// lowest_bit does, path.name_field and path.long_field as field_copies's do.
 template <class Path>
 [[gnu::always_inline]] inline char *short_lines(const char *p, const char *end, char *d,
                                                 const char *last, const char **next,
                                                 const Path &path)
 {
+    static_assert(64 - 1 <= overread, "a window is loaded whole");
     window w;
     std::memset(w.e + 64, '0', 64);
     while (p < end && d <= last) {

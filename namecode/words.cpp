@@ -4,6 +4,7 @@
 // (soundex.h) and, for the classes, is_space and the letter code table.
 #include "words.h"
 
+#include "bytes.h"
 #include "window.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-// Whitespace: space, and tab to carriage return.
-bool is_space(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
 
 // Each byte's class: whitespace, or its entry in the letter code table (0 or
 // '1' to '6'), so that one look-up per byte classifies a window.
@@ -25,6 +23,8 @@ unsigned char classes[256];
 // once. A blank's class is all ones, so the blanks are the bytes where the
 // word's complement is 0.
 struct window_words : field_copies {
+    static std::size_t lowest(std::uint64_t m) { return lowest_bit(m); }
+
     static void classify(const char *p, window &w)
     {
         const auto *q = reinterpret_cast<const unsigned char *>(p);
@@ -44,12 +44,10 @@ struct window_words : field_copies {
     }
 };
 
-} // namespace
-
 void fill_classes()
 {
     for (unsigned b = 0; b < 256; b++)
-        classes[b] = is_space(static_cast<unsigned char>(b)) ? blank_class : str[b];
+        classes[b] = is_space(static_cast<char>(b)) ? blank_class : str[b];
 }
 
 char *short_lines_words(const char *p, const char *end, char *d, const char *last,
@@ -58,12 +56,14 @@ char *short_lines_words(const char *p, const char *end, char *d, const char *las
     return short_lines(p, end, d, last, next, window_words{});
 }
 
+} // namespace
+
 // Whitespace bytes are all below 0x21, so a word is tested for such bytes at
 // once and only a flagged byte is looked at on its own. May read up to 7
 // bytes past end.
 const char *find_space_words(const char *p, const char *end)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101;
+    static_assert(sizeof(std::uint64_t) - 1 <= overread);
     while (p < end) {
         std::uint64_t w = load_le(p);
         // The lowest flagged byte is exactly the lowest byte below 0x21;
@@ -74,7 +74,7 @@ const char *find_space_words(const char *p, const char *end)
             continue;
         }
         p += std::countr_zero(low) / 8;
-        if (p >= end || is_space(static_cast<unsigned char>(*p)))
+        if (p >= end || is_space(*p))
             break;
         p++;
     }
@@ -87,7 +87,6 @@ const char *find_space_words(const char *p, const char *end)
 // with one look-up, as a long run of one letter is.
 void feed_code_words(coder &c, std::string_view piece)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101;
     while (c.len < 4 && piece.size() >= 8) {
         // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): 8 bytes are there
         const auto *q = reinterpret_cast<const unsigned char *>(piece.data());
@@ -112,3 +111,6 @@ void feed_code_words(coder &c, std::string_view piece)
     }
     feed_code(c, piece);
 }
+
+const kernels words_kernels{"words", fill_classes, short_lines_words, find_space_words,
+                            feed_code_words};

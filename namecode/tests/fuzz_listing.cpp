@@ -32,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (bool fold : {false, true}) {
         gen(fold);
         std::string want = reference(input);
-        for (bool vectors : {true, false}) {
-            use_vectors(vectors);
+        for (const char *name : path_names) {
+            const kernels *k = path_named(name);
+            if (k == nullptr)
+                continue;
+            use(*k);
             check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
             // Reads of random small sizes, 1 byte often, the input idle before some of
             // them; long inputs in odd-sized reads.

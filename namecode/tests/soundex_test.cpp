@@ -1,4 +1,4 @@
-#include "dispatch.h"
+#include "paths.h"
 #include "reference.h"
 #include "soundex.h"
 
@@ -90,13 +90,17 @@ TEST_F(Soundex, EachLetterHasItsDigitAndOtherBytesNone)
             want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
         }
         want += closing;
-        for (bool vectors : {true, false}) {
-            use_vectors(vectors);
+        const kernels &saved = in_use();
+        for (const char *name : path_names) {
+            const kernels *k = path_named(name);
+            if (k == nullptr)
+                continue;
+            use(*k);
             for (std::size_t chunk : {std::size_t{1}, input.size()})
                 EXPECT_EQ(listed(input, chunk), want)
-                    << "chunk " << chunk << ", vectors " << vectors << ", fold " << fold;
+                    << "chunk " << chunk << ", " << name << ", fold " << fold;
         }
-        use_vectors(true);
+        use(saved);
     }
 }
 
