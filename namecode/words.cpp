@@ -10,29 +10,33 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
 // Each byte's class: whitespace, or its entry in the letter code table (0 or
-// '1' to '6'), so that one look-up per byte classifies a window.
+// '1' to '6'); and each pair of bytes' two classes, the first byte's lowest,
+// so that one look-up per two bytes classifies a window.
 constexpr unsigned char blank_class = 0xff;
 unsigned char classes[256];
+std::uint16_t pair_classes[1 << 16];
 
-// A window's bytes a word at a time: each word's eight classes are looked up
-// and put together, then its whitespace and digit bytes found in the word at
-// once. A blank's class is all ones, so the blanks are the bytes where the
-// word's complement is 0.
+// A window's bytes a word at a time: each word's classes are looked up two
+// bytes at a time and put together, then its whitespace and digit bytes found
+// in the word at once. A blank's class is all ones, so the blanks are the
+// bytes where the word's complement is 0.
 struct window_words : field_copies {
     static std::size_t lowest(std::uint64_t m) { return lowest_bit(m); }
 
     static void classify(const char *p, window &w)
     {
-        const auto *q = reinterpret_cast<const unsigned char *>(p);
         std::uint64_t space = 0, digits = 0, before = 0; // before: the previous word's classes
+#pragma GCC unroll 8
         for (unsigned j = 0; j < 64; j += 8) {
-            std::uint64_t c = 0;
-            for (unsigned i = 0; i < 8; i++)
-                c |= std::uint64_t{classes[q[j + i]]} << (8 * i);
+            std::uint64_t b = load_le(p + j), c = 0;
+            for (unsigned i = 0; i < 64; i += 16)
+                c |= std::uint64_t{pair_classes[b >> i & 0xffff]} << i;
             store_le(w.e + j, c);
             space |= std::uint64_t{byte_bits(~nonzero_bytes(~c) & highs)} << j;
             std::uint64_t shifted = c << 8 | before >> 56;
@@ -44,10 +48,18 @@ struct window_words : field_copies {
     }
 };
 
+// The pairs' table is filled again only when the classes have changed, as
+// they have at the first call: before it, no byte has the blank class.
 void fill_classes()
 {
+    unsigned char now[256];
     for (unsigned b = 0; b < 256; b++)
-        classes[b] = is_space(static_cast<char>(b)) ? blank_class : str[b];
+        now[b] = is_space(static_cast<char>(b)) ? blank_class : str[b];
+    if (std::memcmp(now, classes, sizeof now) == 0)
+        return;
+    std::memcpy(classes, now, sizeof now);
+    for (unsigned v = 0; v < std::size(pair_classes); v++)
+        pair_classes[v] = static_cast<std::uint16_t>(classes[v & 0xff] | classes[v >> 8] << 8);
 }
 
 char *short_lines_words(const char *p, const char *end, char *d, const char *last,
