@@ -14,10 +14,10 @@
 #include <cstring>
 #include <immintrin.h>
 
-// Each function here is compiled for AVX2 and BMI1 whatever the rest of the
+// Each function here is compiled for AVX2, BMI1 and BMI2 whatever the rest of the
 // program is compiled for, and called only once dispatch.cpp has found the
 // processor able to run it.
-#define AVX2 __attribute__((target("avx2,bmi")))
+#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
 namespace {
 
@@ -83,13 +83,11 @@ AVX2 std::uint32_t digit_bits(__m256i e, __m256i before)
 }
 
 // A window is two vectors: each byte's table entry and whitespace bit, and
-// its digit bits from the entries. A line's start is two or three wide
-// stores, the name blended over the blanks.
+// its digit bits from the entries. A line's start is three wide stores: the
+// indent's blanks, the name with the bytes after it, and blanks over those.
 struct window_avx2 {
     table t;
     __m256i blanks = _mm256_set1_epi8(' ');
-    __m256i columns = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
 
     AVX2 void classify(const char *p, window &w) const
     {
@@ -106,9 +104,9 @@ struct window_avx2 {
 
     AVX2 void name_field(char *d, const char *name, std::size_t len) const
     {
-        __m256i in = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), columns);
         store(d, blanks);
-        store(d + indent, _mm256_blendv_epi8(blanks, load(name), in));
+        store(d + indent, load(name));
+        store(d + indent + len, blanks);
     }
 
     AVX2 void long_field(char *d, const char *name) const

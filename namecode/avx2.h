@@ -1,5 +1,5 @@
 // The AVX2 kernels, built on x86-64 unless the build is portable
-// (FILTERS_PORTABLE), and run only where the processor has AVX2 and BMI1
+// (FILTERS_PORTABLE), and run only where the processor has AVX2, BMI1 and BMI2
 // (dispatch.cpp).
 #pragma once
 

@@ -25,7 +25,8 @@ bool runs([[maybe_unused]] const kernels &k)
 #ifdef NAMECODE_AVX2
     if (&k == &avx2_kernels) {
         __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2");
     }
 #endif
     return true;
