@@ -72,22 +72,23 @@ template <class Path>
     std::uint64_t space = w.space & valid;
     std::uint64_t word = ~space & valid;
     std::uint64_t starts = word & ~(word << 1);
+    std::uint64_t digits = w.digits & ~starts; // past the names' first bytes
     for (; starts != 0; starts &= starts - 1) {
         auto s = static_cast<std::size_t>(std::countr_zero(starts));
         std::uint64_t rest = space >> s;
         if (rest == 0)
             return p + s;
         auto len = static_cast<std::size_t>(std::countr_zero(rest));
-        // The digits of the name past its first byte, where they are in the
-        // window; 63 or 64 where a digit is missing: e[] has '0' there.
-        std::uint64_t first = starts & (0 - starts);
-        std::uint64_t k = w.digits & ((first << len) - (first << 1));
-        std::uint64_t tail = std::uint64_t{static_cast<unsigned char>(p[s])} |
-                             std::uint64_t{w.e[path.lowest(k)]} << 8;
+        // The name's digits, counted from its first byte; 63 or 64 past them
+        // where a digit is missing: e[] has '0' there, from e[63] on.
+        std::uint64_t k = digits >> s & ((std::uint64_t{1} << len) - 1);
+        const unsigned char *e = w.e + s;
+        std::uint64_t tail =
+            std::uint64_t{static_cast<unsigned char>(p[s])} | std::uint64_t{e[path.lowest(k)]} << 8;
         k &= k - 1;
-        tail |= std::uint64_t{w.e[path.lowest(k)]} << 16;
+        tail |= std::uint64_t{e[path.lowest(k)]} << 16;
         k &= k - 1;
-        tail |= std::uint64_t{w.e[path.lowest(k)]} << 24 | std::uint64_t{'\n'} << 32;
+        tail |= std::uint64_t{e[path.lowest(k)]} << 24 | std::uint64_t{'\n'} << 32;
         if (len <= field) {
             path.name_field(d, p + s, len);
             store_le(d + indent + field, tail);

@@ -17,15 +17,17 @@ namespace {
 
 // Each byte's class: whitespace, or its entry in the letter code table (0 or
 // '1' to '6'); and each pair of bytes' two classes, the first byte's lowest,
-// so that one look-up per two bytes classifies a window.
-constexpr unsigned char blank_class = 0xff;
+// so that one look-up per two bytes classifies a window. A blank's class is
+// the only one with its high bit set, and has no code in its low seven bits.
+constexpr unsigned char blank_class = 0x80;
+static_assert(('1' & 0x80) == 0 && ('6' & 0x80) == 0);
 unsigned char classes[256];
 std::uint16_t pair_classes[1 << 16];
 
 // A window's bytes a word at a time: each word's classes are looked up two
 // bytes at a time and put together, then its whitespace and digit bytes found
-// in the word at once. A blank's class is all ones, so the blanks are the
-// bytes where the word's complement is 0.
+// in the word at once: the blanks are the classes' high bits, the codes the
+// bytes whose low seven bits are not 0.
 struct window_words : field_copies {
     static std::size_t lowest(std::uint64_t m) { return lowest_bit(m); }
 
@@ -38,9 +40,10 @@ struct window_words : field_copies {
             for (unsigned i = 0; i < 64; i += 16)
                 c |= std::uint64_t{pair_classes[b >> i & 0xffff]} << i;
             store_le(w.e + j, c);
-            space |= std::uint64_t{byte_bits(~nonzero_bytes(~c) & highs)} << j;
+            space |= std::uint64_t{byte_bits(c & highs)} << j;
             std::uint64_t shifted = c << 8 | before >> 56;
-            digits |= std::uint64_t{byte_bits(nonzero_bytes(c) & nonzero_bytes(c ^ shifted))} << j;
+            std::uint64_t codes = ((c & low7s) + low7s) & highs;
+            digits |= std::uint64_t{byte_bits(codes & nonzero_bytes(c ^ shifted))} << j;
             before = c;
         }
         w.space = space;
