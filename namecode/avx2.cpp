@@ -29,12 +29,19 @@ AVX2 __m256i load(const char *p)
 AVX2 void store(void *p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i *>(p), v); }
 
 // Whitespace bits of the 32 bytes in v: space, and tab to carriage return.
+// No two whitespace bytes share their low four bits, so a byte is whitespace
+// where it equals the one that a shuffle gives for its low four bits; 0x80
+// where none has them equals no byte below 0x80, and the shuffle gives 0 for
+// the bytes from 0x80 up, which none equals either.
 AVX2 std::uint32_t spaces(__m256i v)
 {
-    __m256i from_tab = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
-    __m256i controls = _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(4)), from_tab);
-    __m256i blank = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(controls, blank)));
+    constexpr char none = static_cast<char>(0x80);
+    const __m256i by_low =
+        _mm256_setr_epi8(' ', none, none, none, none, none, none, none, none, '\t', '\n', '\v',
+                         '\f', '\r', none, none, ' ', none, none, none, none, none, none, none,
+                         none, '\t', '\n', '\v', '\f', '\r', none, none);
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(by_low, v), v)));
 }
 
 // The table's entries for 'A' to 'P' and for 'Q' to '`', in both lanes, and

@@ -43,6 +43,21 @@ TEST_P(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
     EXPECT_EQ(listed(input, 4093), want);
 }
 
+// Every byte value inside a name and at its start, in the window and in a
+// long name: only the six whitespace bytes separate.
+TEST_P(Listing, EveryByteValueIsClassified)
+{
+    std::string input;
+    for (int b = 0; b < 256; b++) {
+        auto c = static_cast<char>(b);
+        input.append("B").append(1, c).append("D ").append(1, c).append("LT ");
+        input.append(70, 'A').append(1, c).append("BD\n");
+    }
+    input = cased(input);
+    for (std::size_t chunk : {std::size_t{5}, std::size_t{1} << 20})
+        ASSERT_EQ(listed(input, chunk), reference(input)) << "chunk " << chunk;
+}
+
 // Names of every length up to past the scan's 64-byte window, starting at
 // every offset in it, some ending where the input does.
 TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
