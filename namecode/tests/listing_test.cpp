@@ -55,6 +55,7 @@ TEST_P(Listing, EveryByteValueIsClassified)
     }
     input = cased(input);
     for (std::size_t chunk : {std::size_t{5}, std::size_t{1} << 20})
+        // cppcheck-suppress useStlAlgorithm ; one assertion per chunk size says which failed
         ASSERT_EQ(listed(input, chunk), reference(input)) << "chunk " << chunk;
 }
 
