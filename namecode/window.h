@@ -5,7 +5,6 @@
 // short_lines with their own classify and stores.
 #pragma once
 
-#include "bytes.h"
 #include "kernels.h"
 #include "line.h"
 
@@ -83,21 +82,22 @@ template <class Path>
         // where a digit is missing: e[] has '0' there, from e[63] on.
         std::uint64_t k = digits >> s & ((std::uint64_t{1} << len) - 1);
         const unsigned char *e = w.e + s;
-        std::uint64_t tail =
-            std::uint64_t{static_cast<unsigned char>(p[s])} | std::uint64_t{e[path.lowest(k)]} << 8;
-        k &= k - 1;
-        tail |= std::uint64_t{e[path.lowest(k)]} << 16;
-        k &= k - 1;
-        tail |= std::uint64_t{e[path.lowest(k)]} << 24 | std::uint64_t{'\n'} << 32;
+        char *at; // where the code goes
         if (len <= field) {
             path.name_field(d, p + s, len);
-            store_le(d + indent + field, tail);
-            d += indent + field + 5;
+            at = d + indent + field;
         } else {
             path.long_field(d, p + s);
-            store_le(d + indent + len, tail);
-            d += indent + len + 5;
+            at = d + indent + len;
         }
+        at[0] = p[s];
+        at[1] = static_cast<char>(e[path.lowest(k)]);
+        k &= k - 1;
+        at[2] = static_cast<char>(e[path.lowest(k)]);
+        k &= k - 1;
+        at[3] = static_cast<char>(e[path.lowest(k)]);
+        at[4] = '\n';
+        d = at + 5;
     }
     return nullptr;
 }
