@@ -8,46 +8,42 @@
 
 namespace {
 
-bool answers(std::string_view arg) { return arg == "--help" || arg == "--version"; }
-
-// The place of the first argument that a run does not take, argc if there is
-// none, and in set the options before it. "--", --help and --version go
-// alone: after them, the next argument is the unexpected one.
-int unexpected(const command &c, int argc, char **argv, unsigned &set)
+// How many of the arguments, from the first, a run takes: all of them when
+// the arguments are a run's.
+int taken(const command &c, int argc, char **argv, unsigned &given)
 {
-    set = 0;
-    if (argc > 1 && (std::string_view(argv[1]) == "--" || answers(argv[1])))
-        return 2;
-    for (int i = 1; i < argc; i++) {
-        unsigned bit = option_bit(c, argv[i]);
-        if (bit == 0 || (set & bit) != 0 || ((bit & c.apart) != 0 && (set & c.apart) != 0))
-            return i;
-        set |= bit;
+    given = 0;
+    int i = 1;
+    for (; i < argc; i++) {
+        unsigned bit = c.option(argv[i]);
+        if (bit == 0 || (given & bit) != 0 || !c.together(given | bit))
+            break;
+        given |= bit;
     }
-    return argc;
+    return i;
 }
 
 } // namespace
 
-std::optional<unsigned> runs_with(const command &c, int argc, char **argv)
+bool runs_with(const command &c, int argc, char **argv, unsigned &given)
 {
-    unsigned set = 0;
-    if ((argc > 1 && answers(argv[1])) || unexpected(c, argc, argv, set) < argc)
-        return std::nullopt;
-    return set;
+    return taken(c, argc, argv, given) == argc;
 }
 
 int options(const command &c, int argc, char **argv)
 {
-    if (argc == 2 && answers(argv[1]))
-        return say(c, std::string_view(argv[1]) == "--help" ? c.help : c.version);
-    unsigned set = 0;
+    std::string_view first = argv[1];
+    bool answers = first == "--help" || first == "--version";
+    if (answers && argc == 2)
+        return say(c, first == "--help" ? c.help : c.version);
+    // After --help or --version, the second argument is the unexpected one.
+    unsigned given = 0;
+    int unexpected = answers ? 2 : taken(c, argc, argv, given);
     static_cast<void>(std::fprintf(stderr,
                                    "%s: unexpected argument '%s'\n"
                                    "usage: %s < %s\n"
                                    "Try '%s --help'.\n",
-                                   c.name, argv[unexpected(c, argc, argv, set)], c.name, c.reads,
-                                   c.name));
+                                   c.name, argv[unexpected], c.name, c.reads, c.name));
     return 2;
 }
 

@@ -1,7 +1,11 @@
+// The AVX2 kernels: a window of 64 bytes classified in two vectors, each
+// byte's letter code from two byte shuffles, and its lines written with wide
+// stores; long names scanned and coded 32 bytes at a time.
 #include "avx2.h"
 
 #ifdef NAMECODE_AVX2
 
+#include "line.h"
 #include "window.h"
 
 #include <algorithm>
@@ -10,10 +14,10 @@
 #include <cstring>
 #include <immintrin.h>
 
-// Each function here is compiled for AVX2 and BMI1 whatever the rest of the
+// Each function here is compiled for AVX2, BMI1 and BMI2 whatever the rest of the
 // program is compiled for, and called only once dispatch.cpp has found the
 // processor able to run it.
-#define AVX2 __attribute__((target("avx2,bmi")))
+#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
 namespace {
 
@@ -25,18 +29,27 @@ AVX2 __m256i load(const char *p)
 AVX2 void store(void *p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i *>(p), v); }
 
 // Whitespace bits of the 32 bytes in v: space, and tab to carriage return.
+// No two whitespace bytes share their low four bits, so a byte is whitespace
+// where it equals the one that a shuffle gives for its low four bits; 0x80
+// where none has them equals no byte below 0x80, and the shuffle gives 0 for
+// the bytes from 0x80 up, which none equals either.
 AVX2 std::uint32_t spaces(__m256i v)
 {
-    __m256i from_tab = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
-    __m256i controls = _mm256_cmpeq_epi8(_mm256_min_epu8(from_tab, _mm256_set1_epi8(4)), from_tab);
-    __m256i blank = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(controls, blank)));
+    constexpr char none = static_cast<char>(0x80);
+    const __m256i by_low =
+        _mm256_setr_epi8(' ', none, none, none, none, none, none, none, none, '\t', '\n', '\v',
+                         '\f', '\r', none, none, ' ', none, none, none, none, none, none, none,
+                         none, '\t', '\n', '\v', '\f', '\r', none, none);
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(by_low, v), v)));
 }
 
-// The table's entries for 'A' to 'P' and for 'Q' to '`', in both lanes: only
-// upper-case letters have codes.
+// The table's entries for 'A' to 'P' and for 'Q' to '`', in both lanes, and
+// what each byte is masked with before its look-up: where the table folds the
+// case, all but the lower-case letters' bit, which makes them upper case; the
+// other bytes it changes have no code either way.
 struct table {
-    __m256i first, second;
+    __m256i first, second, fold;
 };
 
 AVX2 __m256i sixteen(std::size_t from)
@@ -45,7 +58,11 @@ AVX2 __m256i sixteen(std::size_t from)
         _mm_loadu_si128(reinterpret_cast<const __m128i *>(&str[from])));
 }
 
-AVX2 table letters() { return {sixteen('A'), sixteen('Q')}; }
+AVX2 table letters()
+{
+    static_assert(('a' & ~0x20) == 'A' && ('z' & ~0x20) == 'Z');
+    return {sixteen('A'), sixteen('Q'), _mm256_set1_epi8(folds_case() ? ~0x20 : ~0)};
+}
 
 // The table's entries for the 32 bytes in v. A shuffle gives 0 where the
 // index has its high bit set; the saturating add sets it for every byte
@@ -53,7 +70,7 @@ AVX2 table letters() { return {sixteen('A'), sixteen('Q')}; }
 AVX2 __m256i entries(const table &t, __m256i v)
 {
     const __m256i bias = _mm256_set1_epi8(0x70);
-    __m256i at = _mm256_sub_epi8(v, _mm256_set1_epi8('A'));
+    __m256i at = _mm256_sub_epi8(_mm256_and_si256(v, t.fold), _mm256_set1_epi8('A'));
     __m256i lo = _mm256_shuffle_epi8(t.first, _mm256_adds_epu8(at, bias));
     __m256i hi = _mm256_shuffle_epi8(
         t.second, _mm256_adds_epu8(_mm256_sub_epi8(at, _mm256_set1_epi8(16)), bias));
@@ -72,18 +89,12 @@ AVX2 std::uint32_t digit_bits(__m256i e, __m256i before)
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
 }
 
-} // namespace
-
-namespace {
-
 // A window is two vectors: each byte's table entry and whitespace bit, and
-// its digit bits from the entries. A line's start is two or three wide
-// stores, the name blended over the blanks.
+// its digit bits from the entries. A line's start is three wide stores: the
+// indent's blanks, the name with the bytes after it, and blanks over those.
 struct window_avx2 {
     table t;
     __m256i blanks = _mm256_set1_epi8(' ');
-    __m256i columns = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
 
     AVX2 void classify(const char *p, window &w) const
     {
@@ -100,9 +111,9 @@ struct window_avx2 {
 
     AVX2 void name_field(char *d, const char *name, std::size_t len) const
     {
-        __m256i in = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(len)), columns);
         store(d, blanks);
-        store(d + indent, _mm256_blendv_epi8(blanks, load(name), in));
+        store(d + indent, load(name));
+        store(d + indent + len, blanks);
     }
 
     AVX2 void long_field(char *d, const char *name) const
@@ -113,16 +124,16 @@ struct window_avx2 {
     }
 };
 
-} // namespace
-
 AVX2 char *short_lines_avx2(const char *p, const char *end, char *d, const char *last,
                             const char **next)
 {
     return short_lines(p, end, d, last, next, window_avx2{letters()});
 }
 
+// Reads up to 31 bytes past end.
 AVX2 const char *find_space_avx2(const char *p, const char *end)
 {
+    static_assert(32 - 1 <= overread);
     while (p < end) {
         std::uint32_t m = spaces(load(p));
         if (m != 0)
@@ -154,5 +165,9 @@ AVX2 void feed_code_avx2(coder &c, std::string_view piece)
     }
     feed_code(c, piece);
 }
+
+} // namespace
+
+const kernels avx2_kernels{"avx2", nullptr, short_lines_avx2, find_space_avx2, feed_code_avx2};
 
 #endif

@@ -2,33 +2,54 @@
 
 #include "avx2.h"
 #include "neon.h"
+#include "words.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
-bool processor_has_avx2()
+// This processor's kernels, the fastest first.
+const kernels *const paths[] = {
+#ifdef NAMECODE_AVX2
+    &avx2_kernels,
+#endif
+#ifdef NAMECODE_NEON
+    &neon_kernels, // every aarch64 processor has NEON
+#endif
+    &words_kernels,
+};
+
+bool runs([[maybe_unused]] const kernels &k)
 {
 #ifdef NAMECODE_AVX2
-    __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-#else
-    return false;
+    if (&k == &avx2_kernels) {
+        __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2");
+    }
 #endif
+    return true;
 }
 
-bool avx2_in_use = processor_has_avx2();
-// Every aarch64 processor has NEON.
-bool neon_in_use = neon_built;
+// The words kernels, last, run everywhere.
+const kernels *fastest()
+{
+    return *std::find_if(std::begin(paths), std::end(paths),
+                         [](const kernels *k) { return runs(*k); });
+}
+
+const kernels *current = fastest();
 
 } // namespace
 
-bool avx2() { return avx2_in_use; }
+const kernels &in_use() { return *current; }
 
-bool neon() { return neon_in_use; }
-
-void use_avx2(bool on) { avx2_in_use = on && processor_has_avx2(); }
-
-void use_vectors(bool on)
+const kernels *path_named(std::string_view name)
 {
-    use_avx2(on);
-    neon_in_use = on && neon_built;
+    const auto *k = std::find_if(std::begin(paths), std::end(paths),
+                                 [&](const kernels *p) { return p->name == name && runs(*p); });
+    return k != std::end(paths) ? *k : nullptr;
 }
+
+void use(const kernels &k) { current = &k; }

@@ -1,18 +1,21 @@
-// The code path for the processor that runs the program: AVX2 on x86-64
-// where the processor has it, NEON on aarch64, the portable word-at-a-time
-// code everywhere else. Each gives the same bytes.
+// The kernels for the processor that runs the program, picked once at
+// start-up: AVX2 on x86-64 where the processor has it, NEON on aarch64, the
+// portable word-at-a-time kernels everywhere else. Each gives the same bytes.
 #pragma once
 
-// Whether the AVX2 path is in use.
-bool avx2();
+#include "kernels.h"
 
-// Whether the NEON path is in use.
-bool neon();
+#include <string_view>
 
-// Turns the AVX2 path off, or back on where the processor has it.
-void use_avx2(bool on);
+// Every path's name, whether or not this build has it and this processor runs it.
+inline constexpr const char *path_names[] = {"avx2", "neon", "words"};
 
-// Turns this machine's vector path (AVX2 or NEON) off, or back on where the
-// processor has it, so that tests can hold it and the portable path to the
-// same cases.
-void use_vectors(bool on);
+// The kernels in use: this processor's fastest, unless use() said otherwise.
+const kernels &in_use();
+
+// The kernels of that name where this build has them and this processor runs
+// them, else none.
+const kernels *path_named(std::string_view name);
+
+// Puts k in use, so that tests can hold each path to the same cases.
+void use(const kernels &k);

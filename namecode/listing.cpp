@@ -1,12 +1,10 @@
 #include "listing.h"
 
-#include "avx2.h"
+#include "bytes.h"
 #include "dispatch.h"
+#include "kernels.h"
 #include "line.h"
-#include "neon.h"
 #include "soundex.h"
-#include "window.h"
-#include "words.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,12 +17,9 @@ namespace {
 constexpr std::string_view blanks = "                                  "; // indent + field
 
 constexpr std::size_t block = std::size_t{128} * 1024;
-// Room past a block of input for the wide loads of the scanning paths, each
-// of which loads a window of 64 bytes whole when one byte of it is left.
+// Room past a block of input for the kernels' loads past the data.
 constexpr std::size_t slack = 64;
-static_assert(slack >= words_overread, "the portable loads past the data stay in inbuf");
-static_assert(slack >= avx2_overread, "the AVX2 loads past the data stay in inbuf");
-static_assert(slack >= neon_overread, "the NEON loads past the data stay in inbuf");
+static_assert(slack >= overread, "the kernels' loads past the data stay in inbuf");
 
 // Aligned no wider than a cache line: the sanitizer guards the bytes past
 // a buffer aligned no wider than its red zones.
@@ -96,46 +91,11 @@ char *reserve(output &o, std::size_t n)
     return outbuf + o.len;
 }
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 const char *skip_space(const char *p, const char *end)
 {
     while (p < end && is_space(*p))
         p++;
     return p;
-}
-
-// The paths for long names: scanned for their end, and coded until the code
-// has its digits.
-const char *scan(const char *p, const char *end)
-{
-    if constexpr (avx2_built)
-        if (avx2())
-            return find_space_avx2(p, end);
-    return find_space_words(p, end);
-}
-
-void feed(coder &c, std::string_view piece)
-{
-    if constexpr (avx2_built)
-        if (avx2())
-            return feed_code_avx2(c, piece);
-    feed_code_words(c, piece);
-}
-
-// The lister of short names this processor takes.
-using lister = char *(*)(const char *p, const char *end, char *d, const char *last,
-                         const char **next);
-
-lister short_lister()
-{
-    if constexpr (avx2_built)
-        if (avx2())
-            return short_lines_avx2;
-    if constexpr (neon_built)
-        if (neon())
-            return short_lines_neon;
-    return short_lines_words;
 }
 
 // A name of any length, written as its pieces arrive.
@@ -150,10 +110,10 @@ long_name begin_line(output &o, char first)
     return {start_code(first), 0};
 }
 
-void line_piece(output &o, long_name &n, std::string_view piece)
+void line_piece(output &o, const kernels &k, long_name &n, std::string_view piece)
 {
     put(o, piece);
-    feed(n.c, n.len == 0 ? piece.substr(1) : piece);
+    k.feed_code(n.c, n.len == 0 ? piece.substr(1) : piece);
     n.len += piece.size();
 }
 
@@ -169,8 +129,9 @@ void end_line(output &o, const long_name &n)
 outcome list(const source &in, const sink &out, const readiness &ready, bool framed)
 {
     output o{out, 0, 0};
-    fill_classes();
-    const lister lines_of = short_lister();
+    const kernels &k = in_use();
+    if (k.prepare != nullptr)
+        k.prepare();
     if (framed)
         put(o, header);
     long_name pending{};
@@ -189,8 +150,8 @@ outcome list(const source &in, const sink &out, const readiness &ready, bool fra
             break;
         const char *p = inbuf, *end = inbuf + n;
         if (open) {
-            const char *q = scan(p, end);
-            line_piece(o, pending, {p, static_cast<std::size_t>(q - p)});
+            const char *q = k.find_space(p, end);
+            line_piece(o, k, pending, {p, static_cast<std::size_t>(q - p)});
             if (q == end)
                 continue;
             end_line(o, pending);
@@ -203,22 +164,22 @@ outcome list(const source &in, const sink &out, const readiness &ready, bool fra
                 break;
             const char *next = p;
             char *d = reserve(o, window_room);
-            d = lines_of(p, end, d, outbuf + block - window_room, &next);
+            d = k.short_lines(p, end, d, outbuf + block - window_room, &next);
             o.len = static_cast<std::size_t>(d - outbuf);
             if (next != p) {
                 p = next;
                 continue;
             }
-            const char *q = scan(p, end);
+            const char *q = k.find_space(p, end);
             auto len = static_cast<std::size_t>(q - p);
             if (q == end) {
                 pending = begin_line(o, *p);
-                line_piece(o, pending, {p, len});
+                line_piece(o, k, pending, {p, len});
                 open = true;
                 break;
             }
             long_name whole = begin_line(o, *p);
-            line_piece(o, whole, {p, len});
+            line_piece(o, k, whole, {p, len});
             end_line(o, whole);
             p = q;
         }

@@ -5,8 +5,6 @@
 #include "soundex.h"
 #include "streams.h"
 
-#include <iterator>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -17,9 +15,11 @@ constexpr std::string_view help =
     "Reads names, words separated by whitespace, from standard input until it\n"
     "ends, and writes to standard output a listing of each name with its\n"
     "four-character Soundex code, between a header and a closing line.\n"
-    "Only upper-case letters are coded; for mixed-case names, run\n"
-    "  tr a-z A-Z < names | namecode\n"
+    "Only upper-case letters are coded, unless -i is given.\n"
     "\n"
+    "  -i, --ignore-case\n"
+    "             code lower-case letters as upper-case ones; the names are\n"
+    "             listed as they are given\n"
     "  --body     list the names' lines only, without the header and the\n"
     "             closing line: the listings of parts of the input join\n"
     "  --header   write the header line only, reading no input\n"
@@ -30,27 +30,44 @@ constexpr std::string_view help =
 
 constexpr std::string_view version = "namecode " FILTERS_VERSION "\n";
 
-// The options for the parts of a listing, one at most in a run.
-constexpr std::string_view parts[] = {"--body", "--header", "--closing"};
+// The options a listing runs with: "--", which ends the options, alone; one
+// of the parts of a listing, with or without -i, which the header and the
+// closing line take too, unchanged by it.
+constexpr unsigned dashes = 1, body = 2, header_only = 4, closing_only = 8, fold = 16;
 
-constexpr command namecode{"namecode", "names", help, version, parts, (1U << std::size(parts)) - 1};
+unsigned option(std::string_view arg)
+{
+    return arg == "--"                             ? dashes
+           : arg == "--body"                       ? body
+           : arg == "--header"                     ? header_only
+           : arg == "--closing"                    ? closing_only
+           : arg == "-i" || arg == "--ignore-case" ? fold
+                                                   : 0;
+}
+
+bool together(unsigned options)
+{
+    unsigned part = options & (body | header_only | closing_only);
+    return options == dashes || ((options & dashes) == 0 && (part & (part - 1)) == 0);
+}
+
+constexpr command namecode{"namecode", "names", help, version, option, together};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     binary_streams();
-    std::optional<unsigned> run = runs_with(namecode, argc, argv);
-    if (!run)
+    unsigned given = 0;
+    if (!runs_with(namecode, argc, argv, given))
         return options(namecode, argc, argv);
-    if (*run == option_bit(namecode, "--header"))
+    if ((given & header_only) != 0)
         return say(namecode, header);
-    if (*run == option_bit(namecode, "--closing"))
+    if ((given & closing_only) != 0)
         return say(namecode, closing);
-    gen();
-    outcome r = *run == option_bit(namecode, "--body")
-                    ? list_name_lines(read_input, write_output, input_ready)
-                    : list_names(read_input, write_output, input_ready);
+    gen((given & fold) != 0);
+    outcome r = (given & body) != 0 ? list_name_lines(read_input, write_output, input_ready)
+                                    : list_names(read_input, write_output, input_ready);
     if (r.failed == side::none)
         return 0;
     fail(namecode, r.failed == side::input ? "read error" : "write error", r.err);

@@ -1,12 +1,14 @@
-// The NEON path, for aarch64, where every processor has NEON: a window of 64
-// bytes classified in four vectors, each byte's letter code from a table
+// The NEON kernel, for aarch64, where every processor has NEON: a window of
+// 64 bytes classified in four vectors, each byte's letter code from a table
 // look-up of 64 entries, then its lines written as on every path (window.h).
+// Long names take the portable kernels.
 #include "neon.h"
 
 #ifdef NAMECODE_NEON
 
 #include "soundex.h"
 #include "window.h"
+#include "words.h"
 
 #include <arm_neon.h>
 
@@ -67,11 +69,13 @@ struct window_neon {
     static void long_field(char *d, const char *name) { field_copies::long_field(d, name); }
 };
 
-} // namespace
-
 char *short_lines_neon(const char *p, const char *end, char *d, const char *last, const char **next)
 {
     return short_lines(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
 }
+
+} // namespace
+
+const kernels neon_kernels{"neon", nullptr, short_lines_neon, find_space_words, feed_code_words};
 
 #endif

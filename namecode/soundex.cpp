@@ -2,14 +2,27 @@
 
 unsigned char str[1024];
 
-void gen()
+namespace {
+
+bool folded = false;
+
+} // namespace
+
+void gen(bool fold)
 {
     constexpr std::string_view groups[] = {"AEHIOUWY", "BFPV", "CGJKQSXZ", "DT", "L", "MN", "R"};
-    for (std::size_t digit = 0; digit < std::size(groups); digit++)
-        for (char letter : groups[digit])
-            str[static_cast<unsigned char>(letter)] =
-                digit == 0 ? 0 : static_cast<unsigned char>('0' + digit);
+    for (std::size_t digit = 0; digit < std::size(groups); digit++) {
+        for (char letter : groups[digit]) {
+            auto upper = static_cast<unsigned char>(letter);
+            const auto e = static_cast<unsigned char>(digit == 0 ? 0 : '0' + digit);
+            str[upper] = e;
+            str[upper - 'A' + 'a'] = fold ? e : 0;
+        }
+    }
+    folded = fold;
 }
+
+bool folds_case() { return folded; }
 
 code encode_name(std::string_view name)
 {

@@ -6,11 +6,17 @@
 #include <string_view>
 
 // Letter code table, indexed by byte value: '1' to '6' for the upper-case
-// consonants, 0 (no code) for every other byte. Filled by gen().
+// consonants, and for the lower-case ones when the case is folded; 0 (no
+// code) for every other byte. Filled by gen().
 extern unsigned char str[1024];
 
-// Fills the letter code table. Calling it again changes nothing.
-void gen();
+// Fills the letter code table, giving each lower-case letter its upper-case
+// letter's entry where fold says so. Calling it again with the same fold
+// changes nothing.
+void gen(bool fold = false);
+
+// Whether the table folds the case: gen's last fold.
+bool folds_case();
 
 using code = std::array<char, 4>;
 

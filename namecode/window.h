@@ -1,11 +1,12 @@
 // Short names found a window of 64 input bytes at a time: each path classifies
 // a window its own way, and the names' lines are written from that
 // classification the same way on every path (window_lines), the path giving
-// the stores of a line's blanks and name.
+// the stores of a line's blanks and name. The paths' short_lines kernels are
+// short_lines with their own classify and stores.
 #pragma once
 
+#include "kernels.h"
 #include "line.h"
-#include "words.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,13 +15,11 @@
 #include <cstring>
 #include <string_view>
 
-// Bytes of output that one window of 64 input bytes may give.
-inline constexpr std::size_t window_room = 32 * 39 + 64;
-
 // A window of 64 input bytes, classified.
 struct window {
-    // Each byte's letter code, '1' to '6' where it has one; then, from e[64]
-    // on, '0', which stands for a missing digit.
+    // Each byte's letter code, '1' to '6' where it has one, but e[63]; then,
+    // from e[64] on, '0', which stands for a missing digit, as e[63] does: no
+    // name that ends in the window has its last byte.
     unsigned char e[128];
     std::uint64_t space; // the whitespace bytes, the first byte's lowest bit
     // The bytes whose code is a digit of the name they are in, past its first
@@ -31,21 +30,20 @@ struct window {
 
 inline constexpr std::string_view window_blanks = "                                ";
 
+// The lowest bit of m, or 63 if it has none. m has no bit 63 (a name that
+// ends in the window ends before its last byte), so bit 63 is set to stand
+// for none. Arithmetic, not branches: how many digits a name has is not
+// predictable, and std::countr_zero(0) may become a branch.
+inline std::size_t lowest_bit(std::uint64_t m)
+{
+    return static_cast<std::size_t>(std::countr_zero(m | std::uint64_t{1} << 63));
+}
+
 // A line's indent and name field in copies of fixed sizes, for the paths with
 // no wider stores of their own: the name with the bytes after it, blanks over
 // those. Each may write up to 64 bytes past the line's end, and reads 32 or
 // 64 bytes from the name's start.
 struct field_copies {
-    // The lowest bit of m, or 64 if it has none. m has no bit 63 (a name
-    // that ends in the window ends before its last byte), so bit 63 is set
-    // to stand for none and moved to 64. Arithmetic, not branches: how many
-    // digits a name has is not predictable, and std::countr_zero(0) may
-    // become a branch.
-    static std::size_t lowest(std::uint64_t m)
-    {
-        auto i = static_cast<std::size_t>(std::countr_zero(m | std::uint64_t{1} << 63));
-        return i + ((i + 1) >> 6);
-    }
     // The indent and the field of a name of len bytes, len at most field.
     static void name_field(char *d, const char *name, std::size_t len)
     {
@@ -63,67 +61,79 @@ struct field_copies {
 
 // Writes from d the lines of the names that start in the n bytes of the
 // window at p (the byte before p being whitespace or none) and end in them,
-// their indent and field with path's stores. At the first that does not end
-// in them, returns false with next at its first byte.
+// their indent and field with path's stores. Returns the first byte of the
+// first that does not end in them, or none.
 template <class Path>
-[[gnu::always_inline]] inline bool window_lines(const char *p, std::size_t n, const window &w,
-                                                char *&d, const char *&next, const Path &path)
+[[gnu::always_inline]] inline const char *window_lines(const char *p, std::size_t n,
+                                                       const window &w, char *&d, const Path &path)
 {
     std::uint64_t valid = n < 64 ? (std::uint64_t{1} << n) - 1 : ~std::uint64_t{0};
     std::uint64_t space = w.space & valid;
     std::uint64_t word = ~space & valid;
     std::uint64_t starts = word & ~(word << 1);
+    std::uint64_t digits = w.digits & ~starts; // past the names' first bytes
     for (; starts != 0; starts &= starts - 1) {
         auto s = static_cast<std::size_t>(std::countr_zero(starts));
         std::uint64_t rest = space >> s;
-        if (rest == 0) {
-            next = p + s;
-            return false;
-        }
+        if (rest == 0)
+            return p + s;
         auto len = static_cast<std::size_t>(std::countr_zero(rest));
-        // The digits of the name past its first byte, where they are in the
-        // window; 64, past it, where a digit is missing: e[] has '0' there.
-        std::uint64_t first = starts & (0 - starts);
-        std::uint64_t k = w.digits & ((first << len) - (first << 1));
-        std::uint64_t tail = std::uint64_t{static_cast<unsigned char>(p[s])} |
-                             std::uint64_t{w.e[path.lowest(k)]} << 8;
-        k &= k - 1;
-        tail |= std::uint64_t{w.e[path.lowest(k)]} << 16;
-        k &= k - 1;
-        tail |= std::uint64_t{w.e[path.lowest(k)]} << 24 | std::uint64_t{'\n'} << 32;
+        // The name's digits, counted from its first byte; 63 or 64 past them
+        // where a digit is missing: e[] has '0' there, from e[63] on.
+        std::uint64_t k = digits >> s & ((std::uint64_t{1} << len) - 1);
+        const unsigned char *e = w.e + s;
+        char *at; // where the code goes
         if (len <= field) {
             path.name_field(d, p + s, len);
-            store_le(d + indent + field, tail);
-            d += indent + field + 5;
+            at = d + indent + field;
         } else {
             path.long_field(d, p + s);
-            store_le(d + indent + len, tail);
-            d += indent + len + 5;
+            at = d + indent + len;
         }
+        at[0] = p[s];
+        at[1] = static_cast<char>(e[path.lowest(k)]);
+        k &= k - 1;
+        at[2] = static_cast<char>(e[path.lowest(k)]);
+        k &= k - 1;
+        at[3] = static_cast<char>(e[path.lowest(k)]);
+        at[4] = '\n';
+        d = at + 5;
     }
-    return true;
+    return nullptr;
 }
 
-// Lists the names in [p, end) that end before it, the byte before p being
-// whitespace or none, writing their lines from d for as long as d is at most
-// last. Returns the end of the lines; *next is the first byte not listed,
-// which starts a name that does not end within 64 bytes or before end.
-// path.classify(q, w) classifies the 64 bytes at q into w, all but w.e's
-// '0's; all 64 are read, whatever of them lies past end. path.lowest,
-// path.name_field and path.long_field do as field_copies's do.
+// short_lines (kernels.h) with path's classify and stores: path.classify(q,
+// w) classifies the 64 bytes at q into w, all but w.e's '0's; all 64 are
+// read, whatever of them lies past end. path.lowest does as lowest_bit does,
+// or gives 64 for none; path.name_field and path.long_field do as
+// field_copies's do. A window that cuts a name starts the next window at it,
+// so that the lister runs on across windows until a name is too long for
+// one or the bytes end.
 template <class Path>
 [[gnu::always_inline]] inline char *short_lines(const char *p, const char *end, char *d,
                                                 const char *last, const char **next,
                                                 const Path &path)
 {
+    static_assert(64 - 1 <= overread, "a window is loaded whole");
+    // How far ahead of the window the input is asked for: its reads then
+    // overlap the work on the windows before it.
+    constexpr std::size_t ahead = 1024;
     window w;
     std::memset(w.e + 64, '0', 64);
     while (p < end && d <= last) {
+        __builtin_prefetch(p + ahead);
         auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
         path.classify(p, w);
-        if (!window_lines(p, n, w, d, *next, path))
+        w.e[63] = '0';
+        const char *cut = window_lines(p, n, w, d, path);
+        if (cut == nullptr) {
+            p += n;
+        } else if (cut == p || n < 64) {
+            *next = cut;
             return d;
-        p += n;
+        } else {
+            p = cut;
+        }
     }
     *next = p;
     return d;

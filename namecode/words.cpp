@@ -4,39 +4,46 @@
 // (soundex.h) and, for the classes, is_space and the letter code table.
 #include "words.h"
 
+#include "bytes.h"
 #include "window.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
-// Whitespace: space, and tab to carriage return.
-bool is_space(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
-
 // Each byte's class: whitespace, or its entry in the letter code table (0 or
-// '1' to '6'), so that one look-up per byte classifies a window.
-constexpr unsigned char blank_class = 0xff;
+// '1' to '6'); and each pair of bytes' two classes, the first byte's lowest,
+// so that one look-up per two bytes classifies a window. A blank's class is
+// the only one with its high bit set, and has no code in its low seven bits.
+constexpr unsigned char blank_class = 0x80;
+static_assert(('1' & 0x80) == 0 && ('6' & 0x80) == 0);
 unsigned char classes[256];
+std::uint16_t pair_classes[1 << 16];
 
-// A window's bytes a word at a time: each word's eight classes are looked up
-// and put together, then its whitespace and digit bytes found in the word at
-// once. A blank's class is all ones, so the blanks are the bytes where the
-// word's complement is 0.
+// A window's bytes a word at a time: each word's classes are looked up two
+// bytes at a time and put together, then its whitespace and digit bytes found
+// in the word at once: the blanks are the classes' high bits, the codes the
+// bytes whose low seven bits are not 0.
 struct window_words : field_copies {
+    static std::size_t lowest(std::uint64_t m) { return lowest_bit(m); }
+
     static void classify(const char *p, window &w)
     {
-        const auto *q = reinterpret_cast<const unsigned char *>(p);
         std::uint64_t space = 0, digits = 0, before = 0; // before: the previous word's classes
+#pragma GCC unroll 8
         for (unsigned j = 0; j < 64; j += 8) {
-            std::uint64_t c = 0;
-            for (unsigned i = 0; i < 8; i++)
-                c |= std::uint64_t{classes[q[j + i]]} << (8 * i);
+            std::uint64_t b = load_le(p + j), c = 0;
+            for (unsigned i = 0; i < 64; i += 16)
+                c |= std::uint64_t{pair_classes[b >> i & 0xffff]} << i;
             store_le(w.e + j, c);
-            space |= std::uint64_t{byte_bits(~nonzero_bytes(~c) & highs)} << j;
+            space |= std::uint64_t{byte_bits(c & highs)} << j;
             std::uint64_t shifted = c << 8 | before >> 56;
-            digits |= std::uint64_t{byte_bits(nonzero_bytes(c) & nonzero_bytes(c ^ shifted))} << j;
+            std::uint64_t codes = ((c & low7s) + low7s) & highs;
+            digits |= std::uint64_t{byte_bits(codes & nonzero_bytes(c ^ shifted))} << j;
             before = c;
         }
         w.space = space;
@@ -44,12 +51,18 @@ struct window_words : field_copies {
     }
 };
 
-} // namespace
-
+// The pairs' table is filled again only when the classes have changed, as
+// they have at the first call: before it, no byte has the blank class.
 void fill_classes()
 {
+    unsigned char now[256];
     for (unsigned b = 0; b < 256; b++)
-        classes[b] = is_space(static_cast<unsigned char>(b)) ? blank_class : str[b];
+        now[b] = is_space(static_cast<char>(b)) ? blank_class : str[b];
+    if (std::memcmp(now, classes, sizeof now) == 0)
+        return;
+    std::memcpy(classes, now, sizeof now);
+    for (unsigned v = 0; v < std::size(pair_classes); v++)
+        pair_classes[v] = static_cast<std::uint16_t>(classes[v & 0xff] | classes[v >> 8] << 8);
 }
 
 char *short_lines_words(const char *p, const char *end, char *d, const char *last,
@@ -58,12 +71,14 @@ char *short_lines_words(const char *p, const char *end, char *d, const char *las
     return short_lines(p, end, d, last, next, window_words{});
 }
 
+} // namespace
+
 // Whitespace bytes are all below 0x21, so a word is tested for such bytes at
 // once and only a flagged byte is looked at on its own. May read up to 7
 // bytes past end.
 const char *find_space_words(const char *p, const char *end)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101;
+    static_assert(sizeof(std::uint64_t) - 1 <= overread);
     while (p < end) {
         std::uint64_t w = load_le(p);
         // The lowest flagged byte is exactly the lowest byte below 0x21;
@@ -74,7 +89,7 @@ const char *find_space_words(const char *p, const char *end)
             continue;
         }
         p += std::countr_zero(low) / 8;
-        if (p >= end || is_space(static_cast<unsigned char>(*p)))
+        if (p >= end || is_space(*p))
             break;
         p++;
     }
@@ -87,7 +102,6 @@ const char *find_space_words(const char *p, const char *end)
 // with one look-up, as a long run of one letter is.
 void feed_code_words(coder &c, std::string_view piece)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101;
     while (c.len < 4 && piece.size() >= 8) {
         // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): 8 bytes are there
         const auto *q = reinterpret_cast<const unsigned char *>(piece.data());
@@ -112,3 +126,6 @@ void feed_code_words(coder &c, std::string_view piece)
     }
     feed_code(c, piece);
 }
+
+const kernels words_kernels{"words", fill_classes, short_lines_words, find_space_words,
+                            feed_code_words};

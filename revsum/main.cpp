@@ -5,7 +5,6 @@
 #include "streams.h"
 
 #include <cstdio>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -30,24 +29,32 @@ constexpr std::string_view help =
 
 constexpr std::string_view version = "revsum " FILTERS_VERSION "\n";
 
-constexpr std::string_view takes[] = {"--pairs", "--strict"};
+// The options a run sums with: "--", which ends the options, alone; --pairs
+// and --strict, either or both.
+constexpr unsigned dashes = 1, pairs = 2, strict = 4;
 
-constexpr command revsum{"revsum", "pairs", help, version, takes, 0};
+unsigned option(std::string_view arg)
+{
+    return arg == "--" ? dashes : arg == "--pairs" ? pairs : arg == "--strict" ? strict : 0;
+}
+
+bool together(unsigned options) { return options == dashes || (options & dashes) == 0; }
+
+constexpr command revsum{"revsum", "pairs", help, version, option, together};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     binary_streams();
-    std::optional<unsigned> run = runs_with(revsum, argc, argv);
-    if (!run)
+    unsigned given = 0;
+    if (!runs_with(revsum, argc, argv, given))
         return options(revsum, argc, argv);
     // A file is read a second time where a pair's first operand is too long
     // to keep, rather than held in memory.
     if (input_rereadable())
         reread_with(reread_input);
-    const reading how{(*run & option_bit(revsum, "--pairs")) == 0,
-                      (*run & option_bit(revsum, "--strict")) != 0};
+    const reading how{(given & pairs) == 0, (given & strict) != 0};
     outcome r = sum_input(read_input, write_output, how, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.
     if (r.unread > 0)

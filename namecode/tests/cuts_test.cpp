@@ -31,10 +31,11 @@ std::string cuts_text(const std::vector<std::size_t> &cuts)
     return cuts.empty() ? "whole" : s;
 }
 
-// Checks input at every cut: false, with the failure reported, at the first
-// that differs from the reference.
-bool sweep(const std::string &input, std::initializer_list<std::size_t> from = {0})
+// Checks input, cased for the table, at every cut: false, with the failure
+// reported, at the first that differs from the reference.
+bool sweep(const std::string &plain, std::initializer_list<std::size_t> from = {0})
 {
+    const std::string input = cased(plain);
     const std::string want = reference(input);
     bool ok = true;
     every_cut(input.size(), near_widths(from), [&](const std::vector<std::size_t> &cuts) {
@@ -109,7 +110,7 @@ TEST_P(Cuts, NamesAcrossTheBlock)
     for (const std::string &tail : tails) {
         for (std::size_t before : {std::size_t{1}, std::size_t{2}, std::size_t{31}, std::size_t{32},
                                    std::size_t{33}, std::size_t{64}, std::size_t{100}}) {
-            std::string input = repeat(' ', block - before) + tail;
+            std::string input = cased(repeat(' ', block - before) + tail);
             const std::string want = reference(input);
             ASSERT_EQ(listed_cut(input, {}), want)
                 << "whole, " << before << " bytes before the edge";

@@ -88,7 +88,7 @@ TEST(NamecodeProgram, NameLongerThanAnyBufferIsListedWhole)
 std::string random_names(unsigned seed, std::size_t count)
 {
     std::mt19937 rng(seed);
-    const std::string letters = "AEIOUHWYBFPVCGJKQSXZDTLMNRaehlrs019-'\x1a\x80\xc9\xff";
+    const std::string letters = "AEIOUHWYBFPVCGJKQSXZDTLMNRaehlrsbcdt019-'`{\x1a\x80\xc9\xe1\xff";
     const std::string blanks = " \t\n\v\f\r";
     std::string input;
     for (std::size_t i = 0; i < count; i++) {
@@ -103,11 +103,45 @@ std::string random_names(unsigned seed, std::size_t count)
 
 TEST(NamecodeProgram, RandomNamesGiveTheReferenceListing)
 {
-    gen();
     std::string input = random_names(1, 40000);
-    run_result r = run(input);
-    EXPECT_TRUE(same_bytes(reference(input), r.out));
-    EXPECT_EQ(r.status, 0);
+    for (bool fold : {false, true}) {
+        gen(fold);
+        run_result r = run(
+            input, {.args = fold ? std::vector<std::string>{"-i"} : std::vector<std::string>{}});
+        EXPECT_TRUE(same_bytes(reference(input), r.out)) << "fold " << fold;
+        EXPECT_EQ(r.status, 0);
+    }
+    gen();
+}
+
+// -i, in either spelling, codes lower-case letters as upper-case ones, lists
+// the names as given, and goes with any one part of the listing.
+TEST(NamecodeProgram, IgnoreCaseCodesMixedCaseNames)
+{
+    const std::string input = "Smith lloyd\nSMITH Lee BOB\n";
+    const std::string lines = line("Smith", "S530") + line("lloyd", "l300") +
+                              line("SMITH", "S530") + line("Lee", "L000") + line("BOB", "B100");
+    struct {
+        std::vector<std::string> args;
+        std::string out;
+    } const runs[] = {
+        {{},
+         header + line("Smith", "S000") + line("lloyd", "l000") + line("SMITH", "S530") +
+             line("Lee", "L000") + line("BOB", "B100") + closing},
+        {{"-i"}, header + lines + closing},
+        {{"--ignore-case"}, header + lines + closing},
+        {{"-i", "--body"}, lines},
+        {{"--body", "--ignore-case"}, lines},
+        {{"-i", "--header"}, header},
+        {{"--closing", "-i"}, closing},
+    };
+    for (const auto &c : runs) {
+        run_result r = run(input, {.args = c.args});
+        std::string what = c.args.empty() ? "no argument" : c.args[0];
+        EXPECT_TRUE(same_bytes(c.out, r.out)) << what;
+        EXPECT_EQ(r.status, 0) << what;
+        EXPECT_EQ(r.err, "") << what;
+    }
 }
 
 // The offset a run with args leaves a file standard input at, the file
@@ -148,12 +182,20 @@ TEST(NamecodeProgram, EachPartOfTheListingAlone)
         EXPECT_EQ(r.status, 1) << option;
         EXPECT_EQ(r.err, "namecode: write error: No space left on device\n") << option;
     }
-    // Each stands alone: the last argument here is the unexpected one.
+    // Each stands alone, -i aside, and each comes once: the last argument
+    // here is the unexpected one.
     const std::vector<std::string> wrong[] = {{"--body", "x"},
                                               {"--header", "--closing"},
                                               {"--", "--body"},
                                               {"--closing", "--"},
-                                              {"--bod"}};
+                                              {"--bod"},
+                                              {"-i", "-i"},
+                                              {"-i", "--ignore-case"},
+                                              {"--body", "-i", "--header"},
+                                              {"-i", "--"},
+                                              {"--", "-i"},
+                                              {"-i", "--help"},
+                                              {"-I"}};
     for (const auto &args : wrong) {
         run_result r = run("ROBERT\n", {.args = args});
         EXPECT_EQ(r.status, 2) << args[0];

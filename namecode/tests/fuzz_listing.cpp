@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes through the listing, read whole and in reads of
 // random sizes with the input idle now and then, held to the reference
 // listing, on the vector path (AVX2 or NEON) where the processor has one and
-// on the portable path.
+// on the portable path, with the case folded (-i) and without.
 #include "dispatch.h"
 #include "reference.h"
 
@@ -22,8 +22,6 @@ static void check(bool ok, const char *what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static bool filled = (gen(), true);
-    (void)filled;
     std::string input(reinterpret_cast<const char *>(data), size);
     // Inputs that start with 0x7f are repeated past the 128 KiB blocks, so that names
     // straddle the program's own buffer boundaries as well as the reads'.
@@ -31,19 +29,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         while (input.size() < std::size_t{136} * 1024)
             input.append(reinterpret_cast<const char *>(data), size);
 
-    std::string want = reference(input);
-    for (bool vectors : {true, false}) {
-        use_vectors(vectors);
-        check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
-        // Reads of random small sizes, 1 byte often, the input idle before some of
-        // them; long inputs in odd-sized reads.
-        std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
-        std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
-        auto chunk = fuzz_reads(rng, cap);
-        auto ready = [&] { return rng() % 3 != 0; };
-        std::string pieces =
-            input.size() < 4096 ? listed_by(input, chunk, ready) : listed(input, 4093);
-        check(pieces == want, "listing read in pieces");
+    for (bool fold : {false, true}) {
+        gen(fold);
+        std::string want = reference(input);
+        for (const char *name : path_names) {
+            const kernels *k = path_named(name);
+            if (k == nullptr)
+                continue;
+            use(*k);
+            check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
+            // Reads of random small sizes, 1 byte often, the input idle before some of
+            // them; long inputs in odd-sized reads.
+            std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(size));
+            std::size_t cap = 1 + (size > 1 ? data[1] : 0) % 64;
+            auto chunk = fuzz_reads(rng, cap);
+            auto ready = [&] { return rng() % 3 != 0; };
+            std::string pieces =
+                input.size() < 4096 ? listed_by(input, chunk, ready) : listed(input, 4093);
+            check(pieces == want, "listing read in pieces");
+        }
     }
     return 0;
 }

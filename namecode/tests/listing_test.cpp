@@ -10,8 +10,7 @@
 
 namespace {
 
-// Every case runs on the AVX2 path, where the processor has it, and on the
-// portable path.
+// Every case runs on each path, with the case folded and without.
 using Listing = OnEachPath;
 INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path, path_name);
 
@@ -25,6 +24,7 @@ TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
                       [&] { return alphabet[rng() % alphabet.size()]; });
         if (i % 10 == 0) // now and then a long name
             input.insert(rng() % (input.size() + 1), std::string(20 + rng() % 60, 'Q'));
+        input = cased(input);
         std::string want = reference(input);
         for (std::size_t chunk :
              {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20})
@@ -43,6 +43,22 @@ TEST_P(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
     EXPECT_EQ(listed(input, 4093), want);
 }
 
+// Every byte value inside a name and at its start, in the window and in a
+// long name: only the six whitespace bytes separate.
+TEST_P(Listing, EveryByteValueIsClassified)
+{
+    std::string input;
+    for (int b = 0; b < 256; b++) {
+        auto c = static_cast<char>(b);
+        input.append("B").append(1, c).append("D ").append(1, c).append("LT ");
+        input.append(70, 'A').append(1, c).append("BD\n");
+    }
+    input = cased(input);
+    for (std::size_t chunk : {std::size_t{5}, std::size_t{1} << 20})
+        // cppcheck-suppress useStlAlgorithm ; one assertion per chunk size says which failed
+        ASSERT_EQ(listed(input, chunk), reference(input)) << "chunk " << chunk;
+}
+
 // Names of every length up to past the scan's 64-byte window, starting at
 // every offset in it, some ending where the input does.
 TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
@@ -55,6 +71,7 @@ TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
         for (std::size_t lead = 0; lead < 64; lead++) {
             std::string input(lead, ' ');
             input.append(name).append(" ").append(name).append("\n\t").append(name);
+            input = cased(input);
             ASSERT_EQ(listed(input, 1 << 20), reference(input))
                 << "length " << len << " lead " << lead;
         }
@@ -68,7 +85,7 @@ TEST_P(Listing, LongNamesAreCodedWhereverTheirDigitsFall)
     for (std::size_t k = 0; k <= 100; k++) {
         for (const char *tail : {"BDLX", "AB", "F", "HB", "bB", ""}) {
             for (char run : {'B', 'A'}) {
-                std::string input = "ROBERT " + std::string(1 + k, run) + tail + " LEE";
+                std::string input = cased("ROBERT " + std::string(1 + k, run) + tail + " LEE");
                 std::string want = reference(input);
                 ASSERT_EQ(listed(input, 1 << 20), want) << input;
                 ASSERT_EQ(listed(input, 40), want) << input;

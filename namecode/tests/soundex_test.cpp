@@ -1,4 +1,4 @@
-#include "dispatch.h"
+#include "paths.h"
 #include "reference.h"
 #include "soundex.h"
 
@@ -25,6 +25,7 @@ std::string coded_in_pieces(std::string_view name, std::size_t piece)
 class Soundex : public ::testing::Test {
   protected:
     void SetUp() override { gen(); }
+    void TearDown() override { gen(); }
 };
 
 struct named_code {
@@ -43,50 +44,77 @@ const named_code cases[] = {
     {"BbB", "B100"},     {"CSGK", "C000"},       {"TD-T", "T300"},
 };
 
+// With the case folded (-i): a lower-case letter codes as its upper-case
+// one, the first byte's too, which still begins the code as it is.
+const named_code folded[] = {
+    {"Smith", "S530"},   {"lloyd", "l300"},     {"Lloyd", "L300"},   {"LLOYD", "L300"},
+    {"bB", "b000"},      {"Bob", "B100"},       {"pf", "p000"},      {"ashcraft", "a226"},
+    {"tymczak", "t522"}, {"GuTiErReZ", "G362"}, {"a{b`c@d", "a123"}, {"\341b", "\341100"},
+};
+
 TEST_F(Soundex, CodesTheTableOfNames)
 {
-    for (const auto &c : cases) {
-        EXPECT_EQ(text(encode_name(c.name)), c.code) << c.name;
-        for (std::size_t piece : {1u, 2u, 3u, 64u})
-            EXPECT_EQ(coded_in_pieces(c.name, piece), c.code)
-                << c.name << " in pieces of " << piece;
-    }
+    auto codes_each = [](const auto &table) {
+        for (const named_code &c : table) {
+            EXPECT_EQ(text(encode_name(c.name)), c.code) << c.name;
+            for (std::size_t piece : {1u, 2u, 3u, 64u})
+                EXPECT_EQ(coded_in_pieces(c.name, piece), c.code)
+                    << c.name << " in pieces of " << piece;
+        }
+    };
+    codes_each(cases);
+    gen(true);
+    codes_each(folded);
 }
 
-// Each upper-case letter's digit, and none for lower case, digits and bytes
-// from 0x80 up, each byte seen after a first A, which has no digit: by the
-// reference encoder and by the listing, on each of its paths, whose coders
-// are the fast ones.
-TEST_F(Soundex, EachUpperCaseLetterHasItsDigitAndOtherBytesNone)
+// Each upper-case letter's digit, and the lower-case one's the same where
+// the case is folded, none otherwise; none for digits, the bytes around the
+// letters and those from 0x80 up; each byte seen after a first A, which has
+// no digit: by the reference encoder and by the listing, on each of its
+// paths, whose coders are the fast ones.
+TEST_F(Soundex, EachLetterHasItsDigitAndOtherBytesNone)
 {
-    std::string bytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string bytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@[`{\x7f";
     for (int b = 0x80; b < 0x100; b++)
         bytes += static_cast<char>(b);
-    const std::string_view digits = "01230120022455012623010202"; // A to Z; no code after
-
-    std::string input, want = header;
-    for (std::size_t i = 0; i < bytes.size(); i++) {
-        std::string name = {'A', bytes[i]};
-        std::string k = {'A', i < digits.size() ? digits[i] : '0', '0', '0'};
-        EXPECT_EQ(text(encode_name(name)), k) << "after A: " << bytes[i];
-        input.append(name) += '\n';
-        want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
+    const std::string_view upper = "01230120022455012623010202"; // A to Z
+    for (bool fold : {false, true}) {
+        gen(fold);
+        std::string digits = std::string(upper) + (fold ? std::string(upper) : "");
+        std::string input, want = header;
+        for (std::size_t i = 0; i < bytes.size(); i++) {
+            std::string name = {'A', bytes[i]};
+            std::string k = {'A', i < digits.size() ? digits[i] : '0', '0', '0'};
+            EXPECT_EQ(text(encode_name(name)), k) << "after A: " << bytes[i] << ", fold " << fold;
+            input.append(name) += '\n';
+            want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
+        }
+        want += closing;
+        const kernels &saved = in_use();
+        for (const char *name : path_names) {
+            const kernels *k = path_named(name);
+            if (k == nullptr)
+                continue;
+            use(*k);
+            for (std::size_t chunk : {std::size_t{1}, input.size()})
+                EXPECT_EQ(listed(input, chunk), want)
+                    << "chunk " << chunk << ", " << name << ", fold " << fold;
+        }
+        use(saved);
     }
-    want += closing;
-    for (bool vectors : {true, false}) {
-        use_vectors(vectors);
-        for (std::size_t chunk : {std::size_t{1}, input.size()})
-            EXPECT_EQ(listed(input, chunk), want) << "chunk " << chunk << ", vectors " << vectors;
-    }
-    use_vectors(true);
 }
 
-TEST_F(Soundex, TableHoldsOnlyUpperCaseConsonants)
+TEST_F(Soundex, TableHoldsOnlyTheConsonantsOfTheCasesItCodes)
 {
-    const std::string coded = "BFPVCGJKQSXZDTLMNR";
-    for (int b = 0; b < 1024; b++) {
-        bool consonant = b < 256 && coded.find(static_cast<char>(b)) != std::string::npos;
-        EXPECT_EQ(str[b] != 0, consonant) << "byte " << b;
+    const std::string upper = "BFPVCGJKQSXZDTLMNR", lower = "bfpvcgjkqsxzdtlmnr";
+    for (bool fold : {true, false}) {
+        gen(fold);
+        const std::string coded = fold ? upper + lower : upper;
+        for (int b = 0; b < 1024; b++) {
+            bool consonant = b < 256 && coded.find(static_cast<char>(b)) != std::string::npos;
+            EXPECT_EQ(str[b] != 0, consonant) << "byte " << b << ", fold " << fold;
+        }
+        EXPECT_EQ(folds_case(), fold);
     }
     gen();
     EXPECT_EQ(str['M'], '5') << "a second gen changes nothing";
@@ -97,6 +125,7 @@ TEST_F(Soundex, CoderAgreesWithTheReferenceOnRandomNames)
     std::mt19937 rng(7);
     const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -@[`\x80\xc1\xff";
     for (int i = 0; i < 20000; i++) {
+        gen(i % 2 == 0);
         std::string name(1 + rng() % 20, ' ');
         std::generate(name.begin(), name.end(), [&] { return alphabet[rng() % alphabet.size()]; });
         std::string want = text(encode_name(name));
