@@ -194,8 +194,8 @@ KERNEL void unpack_avx2(const char *q, std::size_t n, char *out) { unpack<avx2_p
 
 } // namespace
 
-const kernels avx2_kernels{"avx2",          avx2_path::group,  add_groups_avx2,
-                           find_low_avx2,   find_nondigit_avx2, short_pairs_avx2,
-                           pack_avx2,       unpack_avx2};
+const kernels avx2_kernels{"avx2",        avx2_path::group,   add_groups_avx2,
+                           find_low_avx2, find_nondigit_avx2, short_pairs_avx2,
+                           pack_avx2,     unpack_avx2};
 
 #endif

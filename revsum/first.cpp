@@ -44,7 +44,7 @@ const char *take(first &a, const char *buffer, std::size_t n, std::size_t &got, 
         break;
     }
     // A step that takes nothing would never end the sum: fail at once.
-    assert(p == nullptr || got <= n && (got > 0 || n == 0));
+    assert(p == nullptr || (got <= n && (got > 0 || n == 0)));
     a.len -= got;
     return p;
 }

@@ -105,12 +105,7 @@ template <class Path> [[gnu::flatten]] inline void unpack(const char *q, std::si
 // The table of a path whose instruction set the whole program is built for.
 template <class Path> constexpr kernels table_of(const char *name)
 {
-    return {name,
-            Path::group,
-            add_groups<Path>,
-            find_low<Path>,
-            find_nondigit<Path>,
-            short_pairs<Path>,
-            pack<Path>,
-            unpack<Path>};
+    return {name,           Path::group,         add_groups<Path>,
+            find_low<Path>, find_nondigit<Path>, short_pairs<Path>,
+            pack<Path>,     unpack<Path>};
 }

@@ -156,8 +156,9 @@ TEST(Driver, HeldOperandsAcrossTheStoresChunks)
     one[d - unit + 5] = ':';
     two[d - 1] = '/';
     two[2 * d + 2] = ':';
-    const std::string input = "3" + std::string(1000, ' ') + one + " 1\n" + two + " " +
-                              digits(d + 10, 23) + " " + digits(300000, 24) + " 1";
+    std::string input = "3";
+    input.append(1000, ' ').append(one).append(" 1\n").append(two).append(" ");
+    input.append(digits(d + 10, 23)).append(" ").append(digits(300000, 24)).append(" 1");
     on_each_path([&] { expect_reference_sums(input, "held across chunks"); });
 }
 
@@ -167,8 +168,9 @@ TEST(Driver, HeldOperandsAcrossTheStoresChunks)
 TEST(Driver, SumsOfTwoBytesAColumnFillTheOutput)
 {
     const std::string a(2 * out_block + 5, '/'), b(out_block + 3, '/');
-    const std::string input = "3 " + a + " " + b + "\n" + b + " " + a + "\n" +
-                              std::string(3 * input_bounds::keep_most, '/') + " 1";
+    std::string input = "3 ";
+    input.append(a).append(" ").append(b).append("\n").append(b).append(" ").append(a);
+    input.append("\n").append(3 * input_bounds::keep_most, '/').append(" 1");
     on_each_path([&] { expect_reference_sums(input, "two bytes a column"); });
 }
 
