@@ -195,14 +195,23 @@ inline bool strictly_as(const strict_sums &want, const ran &r, std::string &why)
     const bool failed = !want.message.empty();
     why.clear();
     if (!whole && !begun)
-        why = std::to_string(r.out.size()) + " bytes out against " +
-              std::to_string(want.out.size()) + "; ";
+        why.append(std::to_string(r.out.size()))
+            .append(" bytes out against ")
+            .append(std::to_string(want.out.size()))
+            .append("; ");
     if (r.result.failed != (failed ? side::malformed : side::none))
-        why += "failed " + std::to_string(static_cast<int>(r.result.failed)) + "; ";
+        why.append("failed ")
+            .append(std::to_string(static_cast<int>(r.result.failed)))
+            .append("; ");
     else if (failed && reason(r.result.bad) != want.message)
-        why += "'" + reason(r.result.bad) + "' against '" + want.message + "'; ";
+        why.append("'")
+            .append(reason(r.result.bad))
+            .append("' against '")
+            .append(want.message)
+            .append("'; ");
     else if (!failed && r.taken - r.result.unread != want.used)
-        why += std::to_string(r.taken - r.result.unread) + " bytes used against " +
-               std::to_string(want.used);
+        why.append(std::to_string(r.taken - r.result.unread))
+            .append(" bytes used against ")
+            .append(std::to_string(want.used));
     return why.empty();
 }
