@@ -77,6 +77,12 @@ AVX2 __m256i spaces(__m256i v)
                            at_most(_mm256_sub_epi8(v, _mm256_set1_epi8('\t')), '\r' - '\t'));
 }
 
+// Which bytes of v are digits.
+AVX2 __m256i digit_bytes(__m256i v)
+{
+    return at_most(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), 9);
+}
+
 struct avx2_path {
     // 64 columns in two vectors, with the carry lookahead (word.h).
     static constexpr std::size_t group = 64;
@@ -109,18 +115,14 @@ struct avx2_path {
     }
     AVX2 static word nondigit_bytes(const char *p)
     {
-        const __m256i zero = _mm256_set1_epi8('0');
-        return ~(mask(at_most(_mm256_sub_epi8(load(p), zero), 9)) |
-                 mask(at_most(_mm256_sub_epi8(load(p + 32), zero), 9)) << 32);
+        return ~(mask(digit_bytes(load(p))) | mask(digit_bytes(load(p + 32))) << 32);
     }
 
     AVX2 static window_bits classify(const char *at)
     {
-        const __m256i zero = _mm256_set1_epi8('0');
         __m256i w0 = load(at), w1 = load(at + 32);
         return {mask(spaces(w0)) | mask(spaces(w1)) << 32,
-                mask(at_most(_mm256_sub_epi8(w0, zero), 9)) |
-                    mask(at_most(_mm256_sub_epi8(w1, zero), 9)) << 32};
+                mask(digit_bytes(w0)) | mask(digit_bytes(w1)) << 32};
     }
 
     // Both operands loaded from their starts with the bytes past their ends

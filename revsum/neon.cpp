@@ -104,21 +104,16 @@ struct neon_path {
         return true;
     }
 
-    // Each byte below 0x21 as four bits: the comparison narrowed to half a
-    // byte a byte.
+    // Each byte below 0x21, or that is no digit, as four bits: the
+    // comparison narrowed to half a byte a byte.
     static constexpr std::size_t scan = 16, scan_bits = 4;
-    static word low_bytes(const char *p)
+    static word nibbles(uint8x16_t m)
     {
-        uint8x16_t low = vcleq_u8(load(p, 0), vdupq_n_u8(0x20));
-        uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(low), 4);
+        uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(m), 4);
         return vget_lane_u64(vreinterpret_u64_u8(narrowed), 0);
     }
-    static word nondigit_bytes(const char *p)
-    {
-        uint8x16_t d = vcleq_u8(vsubq_u8(load(p, 0), vdupq_n_u8('0')), vdupq_n_u8(9));
-        uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(vmvnq_u8(d)), 4);
-        return vget_lane_u64(vreinterpret_u64_u8(narrowed), 0);
-    }
+    static word low_bytes(const char *p) { return nibbles(vcleq_u8(load(p, 0), vdupq_n_u8(0x20))); }
+    static word nondigit_bytes(const char *p) { return nibbles(vmvnq_u8(digit_bytes(load(p, 0)))); }
 
     static window_bits classify(const char *at)
     {
