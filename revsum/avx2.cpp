@@ -108,6 +108,7 @@ struct avx2_path {
     }
 
     // 64 bytes a step, one test of both vectors' bits.
+    // cppcheck-suppress unusedStructMember ; the walks (walks.h) read them as Path::scan
     static constexpr std::size_t scan = 64, scan_bits = 1;
     AVX2 static word low_bytes(const char *p)
     {

@@ -106,6 +106,7 @@ struct neon_path {
 
     // Each byte below 0x21, or that is no digit, as four bits: the
     // comparison narrowed to half a byte a byte.
+    // cppcheck-suppress unusedStructMember ; the walks (walks.h) read them as Path::scan
     static constexpr std::size_t scan = 16, scan_bits = 4;
     static word nibbles(uint8x16_t m)
     {

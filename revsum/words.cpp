@@ -79,6 +79,7 @@ struct word_path {
         return true;
     }
 
+    // cppcheck-suppress unusedStructMember ; the walks (walks.h) read them as Path::scan
     static constexpr std::size_t scan = 8, scan_bits = 8;
     static word low_bytes(const char *p)
     {
