@@ -4,6 +4,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,8 +49,9 @@ std::size_t index_of(const std::vector<flag> &all, int value)
 
 std::string upper(std::string s)
 {
-    for (char &ch : s)
-        ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    std::transform(s.begin(), s.end(), s.begin(), [](char ch) {
+        return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    });
     return s;
 }
 
@@ -145,13 +147,16 @@ request read_args(const command &c, int argc, char **argv)
 
 int answer(const command &c, const request &r)
 {
-    if (r.what == request::asks::help)
-        return say(c, help_text(c));
-    if (r.what == request::asks::version)
-        return say(c, std::string(c.version) + "\n" + licence);
-    std::string text = std::string(c.name) + ": " + r.error + "\nTry '" + c.name +
-                       " --help' for more information.\n";
-    static_cast<void>(std::fwrite(text.data(), 1, text.size(), stderr));
+    if (r.what != request::asks::wrong) {
+        const std::string shown =
+            r.what == request::asks::help ? help_text(c) : std::string(c.version) + "\n" + licence;
+        // A view made by hand, where cppcheck 2.10 takes the one the string
+        // converts to for a pointer left dangling.
+        return say(c, {shown.data(), shown.size()});
+    }
+    const std::string told = std::string(c.name) + ": " + r.error + "\nTry '" + c.name +
+                             " --help' for more information.\n";
+    static_cast<void>(std::fwrite(told.data(), 1, told.size(), stderr));
     return 2;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,10 @@ constexpr command test{"test", "names", "", "test 1", flags, nullptr};
 request read(std::vector<std::string> args)
 {
     std::string name = "test";
-    std::vector<char *> argv{name.data()};
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv(args.size() + 2, nullptr);
+    argv[0] = name.data();
+    std::transform(args.begin(), args.end(), argv.begin() + 1,
+                   [](std::string &arg) { return arg.data(); });
     return read_args(test, static_cast<int>(argv.size() - 1), argv.data());
 }
 
