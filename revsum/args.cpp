@@ -17,11 +17,11 @@ constexpr flag help{"help", 'h', 0, "show this text and exit"};
 constexpr flag version{"version", 0, 0, "show the version and exit"};
 constexpr flag dashes{"", 0, 0, "end the options; no operand may follow"};
 
-constexpr const char *licence = "Copyright (c) 2026 the namecode-revsum authors\n"
-                                "License MIT: <https://opensource.org/licenses/MIT>.\n"
-                                "This is free software: you are free to change and "
-                                "redistribute it.\n"
-                                "There is NO WARRANTY, to the extent permitted by law.\n";
+constexpr const char *copyright = "Copyright (c) 2026 the namecode-revsum authors\n"
+                                  "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                  "This is free software: you are free to change and "
+                                  "redistribute it.\n"
+                                  "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // getopt_long's value for the long option at index i is first + i, above
 // every byte: a value is either a short option or a long one.
@@ -68,11 +68,14 @@ std::string refusal(const std::vector<flag> &all, const char *arg)
     std::string_view start = arg + 2;
     start = start.substr(0, start.find('='));
     std::string names;
+    int starts = 0;
     for (const flag &f : all) {
-        if (std::string_view(f.name).starts_with(start))
+        if (std::string_view(f.name).starts_with(start)) {
             names.append(" '--").append(f.name).append("'");
+            starts++;
+        }
     }
-    if (names.find(" '", 1) != std::string::npos)
+    if (starts > 1)
         return std::string("option '") + arg + "' is ambiguous; possibilities:" + names;
     return std::string("unrecognized option '") + arg + "'";
 }
@@ -148,8 +151,9 @@ request read_args(const command &c, int argc, char **argv)
 int answer(const command &c, const request &r)
 {
     if (r.what != request::asks::wrong) {
-        const std::string shown =
-            r.what == request::asks::help ? help_text(c) : std::string(c.version) + "\n" + licence;
+        const std::string shown = r.what == request::asks::help
+                                      ? help_text(c)
+                                      : std::string(c.version) + "\n" + copyright;
         // A view made by hand, where cppcheck 2.10 takes the one the string
         // converts to for a pointer left dangling.
         return say(c, {shown.data(), shown.size()});
