@@ -9,65 +9,49 @@
 
 namespace {
 
-constexpr std::string_view help =
-    "usage: namecode < names\n"
-    "\n"
+constexpr std::string_view about =
     "Reads names, words separated by whitespace, from standard input until it\n"
     "ends, and writes to standard output a listing of each name with its\n"
     "four-character Soundex code, between a header and a closing line.\n"
-    "Only upper-case letters are coded, unless -i is given.\n"
-    "\n"
-    "  -i, --ignore-case\n"
-    "             code lower-case letters as upper-case ones; the names are\n"
-    "             listed as they are given\n"
-    "  --body     list the names' lines only, without the header and the\n"
-    "             closing line: the listings of parts of the input join\n"
-    "  --header   write the header line only, reading no input\n"
-    "  --closing  write the closing line only, reading no input\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         end the options; no operand may follow\n";
+    "Only upper-case letters are coded, unless -i is given.\n";
 
-constexpr std::string_view version = "namecode " FILTERS_VERSION "\n";
+constexpr unsigned body = 1, header_only = 2, closing_only = 4, fold = 8;
 
-// The options a listing runs with: "--", which ends the options, alone; one
-// of the parts of a listing, with or without -i, which the header and the
-// closing line take too, unchanged by it.
-constexpr unsigned dashes = 1, body = 2, header_only = 4, closing_only = 8, fold = 16;
+constexpr flag options[] = {
+    {"ignore-case", 'i', fold,
+     "code lower-case letters as upper-case ones; the names\nare listed as they are given"},
+    {"body", 0, body,
+     "list the names' lines only, without the header and the\n"
+     "closing line: the listings of parts of the input join"},
+    {"header", 0, header_only, "write the header line only, reading no input"},
+    {"closing", 0, closing_only, "write the closing line only, reading no input"},
+};
 
-unsigned option(std::string_view arg)
+// A run writes all of the listing or one part of it; -i goes with any.
+const char *clash(unsigned given)
 {
-    return arg == "--"                             ? dashes
-           : arg == "--body"                       ? body
-           : arg == "--header"                     ? header_only
-           : arg == "--closing"                    ? closing_only
-           : arg == "-i" || arg == "--ignore-case" ? fold
-                                                   : 0;
+    unsigned part = given & (body | header_only | closing_only);
+    return (part & (part - 1)) == 0 ? nullptr
+                                    : "only one of --body, --header and --closing may be given";
 }
 
-bool together(unsigned options)
-{
-    unsigned part = options & (body | header_only | closing_only);
-    return options == dashes || ((options & dashes) == 0 && (part & (part - 1)) == 0);
-}
-
-constexpr command namecode{"namecode", "names", help, version, option, together};
+constexpr command namecode{"namecode", "names", about, "namecode " FILTERS_VERSION, options, clash};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     binary_streams();
-    unsigned given = 0;
-    if (!runs_with(namecode, argc, argv, given))
-        return options(namecode, argc, argv);
-    if ((given & header_only) != 0)
+    const request asked = read_args(namecode, argc, argv);
+    if (asked.what != request::asks::run)
+        return answer(namecode, asked);
+    if ((asked.given & header_only) != 0)
         return say(namecode, header);
-    if ((given & closing_only) != 0)
+    if ((asked.given & closing_only) != 0)
         return say(namecode, closing);
-    gen((given & fold) != 0);
-    outcome r = (given & body) != 0 ? list_name_lines(read_input, write_output, input_ready)
-                                    : list_names(read_input, write_output, input_ready);
+    gen((asked.given & fold) != 0);
+    outcome r = (asked.given & body) != 0 ? list_name_lines(read_input, write_output, input_ready)
+                                          : list_names(read_input, write_output, input_ready);
     if (r.failed == side::none)
         return 0;
     fail(namecode, r.failed == side::input ? "read error" : "write error", r.err);

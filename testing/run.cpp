@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -318,40 +319,85 @@ run_result run_into_slow_pipe(std::string_view input)
     return {got, slurp(err.path), status};
 }
 
-void check_command_line(const std::string &name, const std::string &what,
-                        const std::string &version)
+std::string usage_error(const std::string &name, const std::string &what_is_wrong)
 {
-    const std::string usage = "usage: " + name + " < " + what + "\n";
-    const std::string wrong = usage + "Try '" + name + " --help'.\n";
-    struct {
-        std::vector<std::string> args;
-        int status;
-        std::string out_starts, err;
-    } const cases[] = {
-        {{"--help"}, 0, usage + "\n", ""},
-        {{"--version"}, 0, name + " " + version + "\n", ""},
-        {{what + ".txt"}, 2, "", name + ": unexpected argument '" + what + ".txt'\n" + wrong},
-        {{"--help", "--version"}, 2, "", name + ": unexpected argument '--version'\n" + wrong},
-        {{"--version", "x"}, 2, "", name + ": unexpected argument 'x'\n" + wrong},
-        {{"-h"}, 2, "", name + ": unexpected argument '-h'\n" + wrong},
-        {{"-"}, 2, "", name + ": unexpected argument '-'\n" + wrong},
-        {{""}, 2, "", name + ": unexpected argument ''\n" + wrong},
-        {{"--", "x"}, 2, "", name + ": unexpected argument 'x'\n" + wrong},
-        {{"--", "--help"}, 2, "", name + ": unexpected argument '--help'\n" + wrong},
-        {{"--", "--"}, 2, "", name + ": unexpected argument '--'\n" + wrong},
-        {{"x", "--"}, 2, "", name + ": unexpected argument 'x'\n" + wrong},
+    return name + ": " + what_is_wrong + "\nTry '" + name + " --help' for more information.\n";
+}
+
+std::string extra_operand(const std::string &name, const std::string &what,
+                          const std::string &operand)
+{
+    return usage_error(name, "extra operand '" + operand + "'\n" + name + ": " + what +
+                                 " are read from standard input, as in: " + name + " < " + what +
+                                 ".txt");
+}
+
+void check_command_line(const std::string &name, const std::string &what,
+                        const std::string &version, std::string_view input,
+                        const std::vector<cli_case> &own)
+{
+    std::string upper = what;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string usage = "Usage: " + name + " [OPTION]... < " + upper + "\n";
+    const std::string versions = name + " " + version +
+                                 "\nCopyright (c) 2026 the namecode-revsum authors\n"
+                                 "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                 "This is free software: you are free to change and "
+                                 "redistribute it.\n"
+                                 "There is NO WARRANTY, to the extent permitted by law.\n";
+    auto wrong = [&](const std::string &what_is_wrong) { return usage_error(name, what_is_wrong); };
+    auto extra = [&](const std::string &operand) { return extra_operand(name, what, operand); };
+    std::vector<cli_case> cases = {
+        // The answers, in any spelling, wherever they come, the first of them
+        // answering: options are read before operands.
+        {{"--help"}, 0, usage, "", true},
+        {{"-h"}, 0, usage, "", true},
+        {{"--hel"}, 0, usage, "", true},
+        {{"--version"}, 0, versions, ""},
+        {{"--vers"}, 0, versions, ""},
+        {{"--help", "--version"}, 0, usage, "", true},
+        {{"--version", "-h"}, 0, versions, ""},
+        {{"--version", "x"}, 0, versions, ""},
+        {{"x", "--help"}, 0, usage, "", true},
+        {{"-hx"}, 0, usage, "", true},
+        // Options it does not know, or that take no argument, wherever they come.
+        {{"--bogus"}, 2, "", wrong("unrecognized option '--bogus'")},
+        {{"--bogus=1", "--help"}, 2, "", wrong("unrecognized option '--bogus=1'")},
+        {{"---help"}, 2, "", wrong("unrecognized option '---help'")},
+        {{"-x"}, 2, "", wrong("invalid option -- 'x'")},
+        {{"-xh"}, 2, "", wrong("invalid option -- 'x'")},
+        {{"--help=x"}, 2, "", wrong("option '--help' doesn't allow an argument")},
+        {{"--vers=", "x"}, 2, "", wrong("option '--version' doesn't allow an argument")},
+        // Operands, "--" ending the options before them.
+        {{what + ".txt"}, 2, "", extra(what + ".txt")},
+        {{"-"}, 2, "", extra("-")},
+        {{""}, 2, "", extra("")},
+        {{"x", "y"}, 2, "", extra("x")},
+        {{"--", "x"}, 2, "", extra("x")},
+        {{"--", "--help"}, 2, "", extra("--help")},
+        {{"--", "--"}, 2, "", extra("--")},
+        {{"x", "--"}, 2, "", extra("x")},
     };
+    cases.insert(cases.end(), own.begin(), own.end());
     for (const auto &c : cases) {
-        run_result r = run("1 1 1\n", {.args = c.args});
-        EXPECT_EQ(r.status, c.status) << c.args[0];
-        EXPECT_EQ(r.out.substr(0, c.out_starts.size()), c.out_starts) << c.args[0];
-        if (c.status != 0) {
-            EXPECT_EQ(r.out, "") << c.args[0] << ": no input is read";
-        }
-        EXPECT_EQ(r.err, c.err) << c.args[0];
+        std::string what_ran;
+        for (const auto &arg : c.args)
+            what_ran += " '" + arg + "'";
+        run_result r = run(input, {.args = c.args});
+        EXPECT_EQ(r.status, c.status) << what_ran;
+        EXPECT_TRUE(same_bytes(c.out, c.out_starts ? r.out.substr(0, c.out.size()) : r.out))
+            << what_ran;
+        EXPECT_EQ(r.err, c.err) << what_ran;
+    }
+    // Every line of the help fits a terminal of 80 columns.
+    std::string text = run("", {.args = {"--help"}}).out;
+    for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        EXPECT_LT(end - at, 80U) << text.substr(at, end - at);
     }
     // "--" ends the options: the run is one with no argument.
-    run_result plain = run("1 1 1\n"), ended = run("1 1 1\n", {.args = {"--"}});
+    run_result plain = run(input), ended = run(input, {.args = {"--"}});
     EXPECT_EQ(plain.status, 0) << "no argument: " << plain.err;
     EXPECT_EQ(plain.err, "");
     EXPECT_NE(plain.out, "");

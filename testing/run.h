@@ -95,12 +95,31 @@ run_result run_into_closed_pipe(std::string_view input, bool ignore_sigpipe = fa
 // process may leave it, whose reader takes a little at a time, slowly.
 run_result run_into_slow_pipe(std::string_view input);
 
-// The command line of both programs, for the one called name, whose synopsis
-// is "name < what": --help and --version alone succeed, on standard output;
-// anything else is a usage error that reads no input; help or version that
+// A command line and what the program does with it, run on a table's input.
+struct cli_case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+    bool out_starts = false; // out is the start of standard output, not all of it
+};
+
+// The command line of both programs, for the one called name, which reads
+// what ("names") from standard input: the cases that both programs share,
+// then the program's own, each run on input. A usage error writes nothing to
+// standard output; "--" alone is a run with no argument; help or version that
 // cannot be written is an error.
 void check_command_line(const std::string &name, const std::string &what,
-                        const std::string &version);
+                        const std::string &version, std::string_view input,
+                        const std::vector<cli_case> &own);
+
+// The error message of a usage error, for the program called name: what is
+// wrong, then the line pointing at --help.
+std::string usage_error(const std::string &name, const std::string &what_is_wrong);
+
+// The usage error of an operand given to the program called name, which reads
+// what from standard input.
+std::string extra_operand(const std::string &name, const std::string &what,
+                          const std::string &operand);
 
 // The program started with its standard input and output on pipes that the
 // test holds, its input non-blocking if asked: a flag of the pipe that the

@@ -182,28 +182,6 @@ TEST(NamecodeProgram, EachPartOfTheListingAlone)
         EXPECT_EQ(r.status, 1) << option;
         EXPECT_EQ(r.err, "namecode: write error: No space left on device\n") << option;
     }
-    // Each stands alone, -i aside, and each comes once: the last argument
-    // here is the unexpected one.
-    const std::vector<std::string> wrong[] = {{"--body", "x"},
-                                              {"--header", "--closing"},
-                                              {"--", "--body"},
-                                              {"--closing", "--"},
-                                              {"--bod"},
-                                              {"-i", "-i"},
-                                              {"-i", "--ignore-case"},
-                                              {"--body", "-i", "--header"},
-                                              {"-i", "--"},
-                                              {"--", "-i"},
-                                              {"-i", "--help"},
-                                              {"-I"}};
-    for (const auto &args : wrong) {
-        run_result r = run("ROBERT\n", {.args = args});
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
-        EXPECT_EQ(r.err, "namecode: unexpected argument '" + args.back() +
-                             "'\nusage: namecode < names\nTry 'namecode --help'.\n")
-            << args[0];
-    }
 }
 
 // The header, the names' lines of each piece of the input cut after
@@ -356,6 +334,47 @@ TEST(NamecodeProgram, TerminalShowsNoLineBeforeItHasEnded)
     EXPECT_EQ(wait_exit(t, deadline), 0);
 }
 
-TEST(NamecodeProgram, CommandLine) { check_command_line("namecode", "names", FILTERS_VERSION); }
+// The listing of "Smith" with -i or without, or one part of it, or a usage
+// error: a run writes the listing or one part of it, and -i goes with any.
+TEST(NamecodeProgram, CommandLine)
+{
+    const std::string folded = header + line("Smith", "S530") + closing,
+                      lines = line("Smith", "S000"), folded_lines = line("Smith", "S530");
+    auto wrong = [](const std::string &what) { return usage_error("namecode", what); };
+    auto ambiguous = [&](const std::string &start) {
+        return wrong("option '" + start + "' is ambiguous; possibilities: '--header' '--help'");
+    };
+    auto extra = [](const std::string &operand) {
+        return extra_operand("namecode", "names", operand);
+    };
+    const std::string apart = wrong("only one of --body, --header and --closing may be given"),
+                      no_argument = wrong("option '--ignore-case' doesn't allow an argument");
+    check_command_line("namecode", "names", FILTERS_VERSION, "Smith\n",
+                       {
+                           {{"-i", "-i"}, 0, folded, ""},
+                           {{"-i", "--ignore-case"}, 0, folded, ""},
+                           {{"--ign"}, 0, folded, ""},
+                           {{"-i", "--"}, 0, folded, ""},
+                           {{"--bod"}, 0, lines, ""},
+                           {{"--body", "--body", "-i"}, 0, folded_lines, ""},
+                           {{"--closing", "--"}, 0, closing, ""},
+                           {{"--header", "--header"}, 0, header, ""},
+                           {{"-ih"}, 0, "Usage: namecode ", "", true},
+                           {{"-i", "--help"}, 0, "Usage: namecode ", "", true},
+                           {{"--header", "--closing", "--help"}, 0, "Usage: namecode ", "", true},
+                           {{"--header", "--closing"}, 2, "", apart},
+                           {{"--body", "-i", "--header"}, 2, "", apart},
+                           {{"--closing", "--bo"}, 2, "", apart},
+                           {{"--h"}, 2, "", ambiguous("--h")},
+                           {{"--he"}, 2, "", ambiguous("--he")},
+                           {{"--ign=yes"}, 2, "", no_argument},
+                           {{"-I"}, 2, "", wrong("invalid option -- 'I'")},
+                           {{"-iI"}, 2, "", wrong("invalid option -- 'I'")},
+                           {{"--body", "x"}, 2, "", extra("x")},
+                           {{"--", "--body"}, 2, "", extra("--body")},
+                           {{"--", "-i"}, 2, "", extra("-i")},
+                           {{"--header", "--closing", "names.txt"}, 2, "", extra("names.txt")},
+                       });
+}
 
 } // namespace

@@ -102,26 +102,6 @@ TEST(RevsumProgram, PairsWithoutACountEachEndWithALineFeed)
     run_result r = run("1 1\n", {.out = stdout_to::full, .args = {"--pairs"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "revsum: write error: No space left on device\n");
-    // It goes once, with --strict alone beside it: the last argument here is
-    // the unexpected one.
-    const std::vector<std::string> wrong[] = {{"--pairs", "x"},
-                                              {"--pairs", "--pairs"},
-                                              {"--", "--pairs"},
-                                              {"--pairs", "--"},
-                                              {"--pair"},
-                                              {"--strict", "--strict"},
-                                              {"--strict", "--"},
-                                              {"--", "--strict"},
-                                              {"--pairs", "--strict", "--pairs"},
-                                              {"--strict", "--help"}};
-    for (const auto &args : wrong) {
-        r = run("1 1\n", {.args = args});
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
-        EXPECT_EQ(r.err, "revsum: unexpected argument '" + args.back() +
-                             "'\nusage: revsum < pairs\nTry 'revsum --help'.\n")
-            << args[0];
-    }
 }
 
 // Pairs one to a line, cut into pieces at line ends and each piece summed by a
@@ -374,6 +354,35 @@ TEST(RevsumProgram, TerminalInputEndsAtItsFirstEnd)
     }
 }
 
-TEST(RevsumProgram, CommandLine) { check_command_line("revsum", "pairs", FILTERS_VERSION); }
+// "1 5 5 2" summed as counted pairs or as pairs without a count, strictly or
+// not, or a usage error: --pairs and --strict go together.
+TEST(RevsumProgram, CommandLine)
+{
+    const std::string counted = "01", uncounted = "6\n7\n";
+    auto extra = [](const std::string &operand) {
+        return extra_operand("revsum", "pairs", operand);
+    };
+    check_command_line("revsum", "pairs", FILTERS_VERSION, "1 5 5 2\n",
+                       {
+                           {{"--pairs", "--pairs"}, 0, uncounted, ""},
+                           {{"--pairs", "--"}, 0, uncounted, ""},
+                           {{"--pair"}, 0, uncounted, ""},
+                           {{"--p"}, 0, uncounted, ""},
+                           {{"--strict", "--strict"}, 0, counted, ""},
+                           {{"--strict", "--"}, 0, counted, ""},
+                           {{"--s"}, 0, counted, ""},
+                           {{"--str", "--pairs"}, 0, uncounted, ""},
+                           {{"--pairs", "--strict", "--pairs"}, 0, uncounted, ""},
+                           {{"--strict", "--help"}, 0, "Usage: revsum ", "", true},
+                           {{"--pairs=2"},
+                            2,
+                            "",
+                            usage_error("revsum", "option '--pairs' doesn't allow an argument")},
+                           {{"-p"}, 2, "", usage_error("revsum", "invalid option -- 'p'")},
+                           {{"--pairs", "x"}, 2, "", extra("x")},
+                           {{"--", "--pairs"}, 2, "", extra("--pairs")},
+                           {{"--", "--strict"}, 2, "", extra("--strict")},
+                       });
+}
 
 } // namespace
