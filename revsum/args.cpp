@@ -118,7 +118,9 @@ request read_args(const command &c, int argc, char **argv)
 {
     const std::vector<flag> all = options_of(c);
     std::vector<option> longs;
-    std::string shorts;
+    // A leading '-' hands operands back in order, as 1: where they stand
+    // then depends on no environment variable (POSIXLY_CORRECT).
+    std::string shorts = "-";
     for (std::size_t i = 0; i < all.size(); i++) {
         longs.push_back({all[i].name, no_argument, nullptr, first + static_cast<int>(i)});
         if (all[i].letter != 0)
@@ -128,8 +130,13 @@ request read_args(const command &c, int argc, char **argv)
     opterr = 0; // the messages are the program's, alike on every system
     optind = 0; // glibc and MinGW-w64 start again, forgetting a cut-short read
     unsigned given = 0;
+    const char *extra = nullptr; // the first operand
     int got = 0;
     while ((got = getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr)) != -1) {
+        if (got == 1) {
+            extra = extra != nullptr ? extra : optarg;
+            continue;
+        }
         if (got == '?')
             return {request::asks::wrong, 0, refusal(all, argv[optind - 1])};
         std::size_t i = index_of(all, got);
@@ -139,9 +146,11 @@ request read_args(const command &c, int argc, char **argv)
             return {request::asks::version, 0, {}};
         given |= all[i].bit;
     }
-    if (optind < argc)
+    if (extra == nullptr && optind < argc) // after "--"
+        extra = argv[optind];
+    if (extra != nullptr)
         return {request::asks::wrong, 0,
-                std::string("extra operand '") + argv[optind] + "'\n" + c.name + ": " + c.reads +
+                std::string("extra operand '") + extra + "'\n" + c.name + ": " + c.reads +
                     " are read from standard input, as in: " + c.name + " < " + c.reads + ".txt"};
     if (const char *why = c.clash != nullptr ? c.clash(given) : nullptr)
         return {request::asks::wrong, 0, why};

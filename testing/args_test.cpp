@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,32 @@ TEST(Args, EachReadStartsAfresh)
         EXPECT_EQ(got.given, r.given) << what;
         EXPECT_EQ(got.error, r.error) << what;
     }
+}
+
+// Sets POSIXLY_CORRECT, or removes it.
+int posixly_correct(bool on)
+{
+#ifdef _WIN32
+    return _putenv_s("POSIXLY_CORRECT", on ? "1" : ""); // "" removes it
+#else
+    return on ? setenv("POSIXLY_CORRECT", "1", 1) : unsetenv("POSIXLY_CORRECT");
+#endif
+}
+
+// Where an option stands among operands is read alike whatever the
+// environment: POSIXLY_CORRECT, which stops getopt at the first operand by
+// default, changes nothing.
+TEST(Args, OperandsAndOptionsInAnyOrderWhateverTheEnvironment)
+{
+    for (bool posix : {false, true}) {
+        ASSERT_EQ(posixly_correct(posix), 0);
+        EXPECT_EQ(read({"x", "--help"}).what, request::asks::help) << posix;
+        EXPECT_EQ(read({"x", "-i", "y"}).error,
+                  "extra operand 'x'\ntest: names are read from standard input, as in: test < "
+                  "names.txt")
+            << posix;
+    }
+    ASSERT_EQ(posixly_correct(false), 0);
 }
 
 } // namespace
