@@ -18,8 +18,10 @@ constexpr std::string_view help =
     "Only upper-case letters are coded, unless -i is given.\n"
     "\n"
     "  -i, --ignore-case\n"
-    "             code lower-case letters as upper-case ones; the names are\n"
-    "             listed as they are given\n"
+    "             code lower-case letters as upper-case ones, the first one\n"
+    "             too; the names are listed as they are given\n"
+    "  -t, --tsv  write each name, a tab, its code and a line feed, with no\n"
+    "             padding, header or closing line\n"
     "  --body     list the names' lines only, without the header and the\n"
     "             closing line: the listings of parts of the input join\n"
     "  --header   write the header line only, reading no input\n"
@@ -31,9 +33,9 @@ constexpr std::string_view help =
 constexpr std::string_view version = "namecode " FILTERS_VERSION "\n";
 
 // The options a listing runs with: "--", which ends the options, alone; one
-// of the parts of a listing, with or without -i, which the header and the
-// closing line take too, unchanged by it.
-constexpr unsigned dashes = 1, body = 2, header_only = 4, closing_only = 8, fold = 16;
+// of the parts of a listing or the tab-separated lines, with or without -i,
+// which the header and the closing line take too, unchanged by it.
+constexpr unsigned dashes = 1, body = 2, header_only = 4, closing_only = 8, fold = 16, tsv = 32;
 
 unsigned option(std::string_view arg)
 {
@@ -42,12 +44,13 @@ unsigned option(std::string_view arg)
            : arg == "--header"                     ? header_only
            : arg == "--closing"                    ? closing_only
            : arg == "-i" || arg == "--ignore-case" ? fold
+           : arg == "-t" || arg == "--tsv"         ? tsv
                                                    : 0;
 }
 
 bool together(unsigned options)
 {
-    unsigned part = options & (body | header_only | closing_only);
+    unsigned part = options & (body | header_only | closing_only | tsv);
     return options == dashes || ((options & dashes) == 0 && (part & (part - 1)) == 0);
 }
 
@@ -66,8 +69,10 @@ int main(int argc, char **argv)
     if ((given & closing_only) != 0)
         return say(namecode, closing);
     gen((given & fold) != 0);
-    outcome r = (given & body) != 0 ? list_name_lines(read_input, write_output, input_ready)
-                                    : list_names(read_input, write_output, input_ready);
+    auto *const lister = (given & tsv) != 0    ? list_tsv
+                         : (given & body) != 0 ? list_name_lines
+                                               : list_names;
+    outcome r = lister(read_input, write_output, input_ready);
     if (r.failed == side::none)
         return 0;
     fail(namecode, r.failed == side::input ? "read error" : "write error", r.err);

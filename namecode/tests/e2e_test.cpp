@@ -119,7 +119,7 @@ TEST(NamecodeProgram, RandomNamesGiveTheReferenceListing)
 TEST(NamecodeProgram, IgnoreCaseCodesMixedCaseNames)
 {
     const std::string input = "Smith lloyd\nSMITH Lee BOB\n";
-    const std::string lines = line("Smith", "S530") + line("lloyd", "l300") +
+    const std::string lines = line("Smith", "S530") + line("lloyd", "L300") +
                               line("SMITH", "S530") + line("Lee", "L000") + line("BOB", "B100");
     struct {
         std::vector<std::string> args;
