@@ -48,9 +48,9 @@ const named_code cases[] = {
 // one, and a lower-case first letter begins the code in upper case, so that
 // every case of a name has one code; a first byte that is no letter stays.
 const named_code folded[] = {
-    {"Smith", "S530"},   {"smith", "S530"},     {"SMITH", "S530"},   {"lloyd", "L300"},
-    {"Lloyd", "L300"},   {"LLOYD", "L300"},     {"bB", "B000"},      {"Bob", "B100"},
-    {"pf", "P000"},      {"ashcraft", "A226"},  {"tymczak", "T522"}, {"GuTiErReZ", "G362"},
+    {"Smith", "S530"},   {"smith", "S530"},    {"SMITH", "S530"},   {"lloyd", "L300"},
+    {"Lloyd", "L300"},   {"LLOYD", "L300"},    {"bB", "B000"},      {"Bob", "B100"},
+    {"pf", "P000"},      {"ashcraft", "A226"}, {"tymczak", "T522"}, {"GuTiErReZ", "G362"},
     {"a{b`c@d", "A123"}, {"\341b", "\341100"}, {"{b", "{100"},      {"`b", "`100"},
     {"1abc", "1120"},    {"zz", "Z000"},
 };
