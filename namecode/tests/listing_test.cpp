@@ -195,15 +195,15 @@ TEST_P(Listing, ReadFailureInsideALongNameLeavesNoShortLineInPart)
     std::string before;
     for (int i = 0; i < 6000; i++)
         before += "LEE ";
-    const std::string shorter = "B" + std::string(100 * 1024, 'A') + "DL";
-    const std::string longer = "Y" + std::string(300 * 1024, 'A') + "BDLX";
+    const std::string shorter = "B" + std::string(std::size_t{100} * 1024, 'A') + "DL";
+    const std::string longer = "Y" + std::string(std::size_t{300} * 1024, 'A') + "BDLX";
     const std::string input = cased(before + shorter + " " + longer + " BOB ");
     const std::size_t in_shorter = before.size(), in_longer = in_shorter + shorter.size() + 1;
     std::vector<std::size_t> cuts = {in_longer - 1, input.size() - 2}; // a name ended by the read
     for (std::size_t from : {in_shorter, in_longer})
         for (std::size_t d : {std::size_t{1}, std::size_t{64}, std::size_t{50000}, block - 9, block,
                               block + 1, std::size_t{200000}})
-            cuts.push_back(from + d);
+            cuts.push_back(from + d); // cppcheck-suppress useStlAlgorithm ; two offsets, each d
     for (const form &f : forms) {
         for (std::size_t at : cuts) {
             for (std::size_t chunk : {std::size_t{4093}, std::size_t{1} << 20}) {
