@@ -119,15 +119,26 @@ struct window_avx2 {
     AVX2 void long_field(char *d, const char *name) const
     {
         store(d, blanks);
-        store(d + indent, load(name));
-        store(d + indent + 32, load(name + 32));
+        copy_name(d + indent, name);
+    }
+
+    AVX2 static void copy_name(char *d, const char *name)
+    {
+        store(d, load(name));
+        store(d + 32, load(name + 32));
     }
 };
 
 AVX2 char *short_lines_avx2(const char *p, const char *end, char *d, const char *last,
                             const char **next)
 {
-    return short_lines(p, end, d, last, next, window_avx2{letters()});
+    return short_lines<listing_line>(p, end, d, last, next, window_avx2{letters()});
+}
+
+AVX2 char *tsv_lines_avx2(const char *p, const char *end, char *d, const char *last,
+                          const char **next)
+{
+    return short_lines<tsv_line>(p, end, d, last, next, window_avx2{letters()});
 }
 
 // Reads up to 31 bytes past end.
@@ -168,6 +179,7 @@ AVX2 void feed_code_avx2(coder &c, std::string_view piece)
 
 } // namespace
 
-const kernels avx2_kernels{"avx2", nullptr, short_lines_avx2, find_space_avx2, feed_code_avx2};
+const kernels avx2_kernels{"avx2",          nullptr,        short_lines_avx2,
+                           find_space_avx2, feed_code_avx2, tsv_lines_avx2};
 
 #endif

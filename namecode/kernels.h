@@ -14,7 +14,8 @@
 inline constexpr std::size_t overread = 63;
 
 // Bytes of output that one window of 64 input bytes may give: 32 names of one
-// byte, 39 bytes each, and a name's stores past its line's end.
+// byte, 39 bytes each, and a name's stores past its line's end (in either
+// layout: a tab-separated line of one byte is 7 bytes).
 inline constexpr std::size_t window_room = 32 * 39 + 64;
 
 struct kernels {
@@ -37,4 +38,9 @@ struct kernels {
 
     // feed_code (soundex.h), passing over blocks of bytes that give no digit.
     void (*feed_code)(coder &c, std::string_view piece);
+
+    // short_lines, the lines in the tab-separated layout: the name, a tab,
+    // the code.
+    char *(*tsv_lines)(const char *p, const char *end, char *d, const char *last,
+                       const char **next);
 };

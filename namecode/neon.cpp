@@ -67,15 +67,22 @@ struct window_neon {
         field_copies::name_field(d, name, len);
     }
     static void long_field(char *d, const char *name) { field_copies::long_field(d, name); }
+    static void copy_name(char *d, const char *name) { field_copies::copy_name(d, name); }
 };
 
 char *short_lines_neon(const char *p, const char *end, char *d, const char *last, const char **next)
 {
-    return short_lines(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
+    return short_lines<listing_line>(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
+}
+
+char *tsv_lines_neon(const char *p, const char *end, char *d, const char *last, const char **next)
+{
+    return short_lines<tsv_line>(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
 }
 
 } // namespace
 
-const kernels neon_kernels{"neon", nullptr, short_lines_neon, find_space_words, feed_code_words};
+const kernels neon_kernels{"neon",           nullptr,         short_lines_neon,
+                           find_space_words, feed_code_words, tsv_lines_neon};
 
 #endif

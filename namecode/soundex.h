@@ -10,6 +10,11 @@
 // code) for every other byte. Filled by gen().
 extern unsigned char str[1024];
 
+// The byte a code begins with, indexed by a name's first byte: that byte,
+// but, where the table folds the case, a lower-case letter's upper-case one.
+// Filled by gen(), with the letter code table.
+extern unsigned char initial[256];
+
 // Fills the letter code table, giving each lower-case letter its upper-case
 // letter's entry where fold says so. Calling it again with the same fold
 // changes nothing.
@@ -20,8 +25,9 @@ bool folds_case();
 
 using code = std::array<char, 4>;
 
-// The code of a non-empty name. This is the reference form of the rules, one
-// byte at a time; the coder below gives the same code and is what the listing uses.
+// The code of a non-empty name: the plain interface that the fast paths are held to.
+// This is the reference form of the rules, one byte at a time; the coder below
+// gives the same code and is what the listing uses.
 code encode_name(std::string_view name);
 
 // A name's code built from pieces of the name, for names read in parts.
@@ -34,7 +40,16 @@ struct coder {
 // The table's entry for a byte.
 inline int code_of(char byte) { return str[static_cast<unsigned char>(byte)]; }
 
-inline coder start_code(char first) { return {{first, '0', '0', '0'}, 1, code_of(first)}; }
+// The first byte of the code of a name that starts with byte.
+inline char initial_of(char byte)
+{
+    return static_cast<char>(initial[static_cast<unsigned char>(byte)]);
+}
+
+inline coder start_code(char first)
+{
+    return {{initial_of(first), '0', '0', '0'}, 1, code_of(first)};
+}
 
 // Once the code has its three digits, the rest of the name is not looked at.
 // Each byte is stored into the next free slot whether or not it counts, and

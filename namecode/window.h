@@ -1,8 +1,9 @@
 // Short names found a window of 64 input bytes at a time: each path classifies
 // a window its own way, and the names' lines are written from that
 // classification the same way on every path (window_lines), the path giving
-// the stores of a line's blanks and name. The paths' short_lines kernels are
-// short_lines with their own classify and stores.
+// the stores of a line's blanks and name, and the layout where they go. The
+// paths' short_lines and tsv_lines kernels are short_lines with their own
+// classify and stores, in the listing's layout and the tab-separated one.
 #pragma once
 
 #include "kernels.h"
@@ -57,13 +58,44 @@ struct field_copies {
         std::memcpy(d, window_blanks.data(), 32);
         std::memcpy(d + indent, name, 64);
     }
+    // A name shorter than 64 bytes, with the bytes after it.
+    static void copy_name(char *d, const char *name) { std::memcpy(d, name, 64); }
+};
+
+// The layouts of a line, each of which writes a line's start at d with path's
+// stores, for a name of len bytes at name, len at most 63, and gives where the
+// code goes. The listing's line: the indent, the name padded to the field.
+struct listing_line {
+    template <class Path>
+    [[gnu::always_inline]] static char *start(char *d, const char *name, std::size_t len,
+                                              const Path &path)
+    {
+        if (len <= field) {
+            path.name_field(d, name, len);
+            return d + indent + field;
+        }
+        path.long_field(d, name);
+        return d + indent + len;
+    }
+};
+
+// The tab-separated line: the name, then a tab.
+struct tsv_line {
+    template <class Path>
+    [[gnu::always_inline]] static char *start(char *d, const char *name, std::size_t len,
+                                              const Path &path)
+    {
+        path.copy_name(d, name);
+        d[len] = '\t';
+        return d + len + 1;
+    }
 };
 
 // Writes from d the lines of the names that start in the n bytes of the
 // window at p (the byte before p being whitespace or none) and end in them,
-// their indent and field with path's stores. Returns the first byte of the
-// first that does not end in them, or none.
-template <class Path>
+// in Layout's layout with path's stores. Returns the first byte of the first
+// that does not end in them, or none.
+template <class Layout, class Path>
 [[gnu::always_inline]] inline const char *window_lines(const char *p, std::size_t n,
                                                        const window &w, char *&d, const Path &path)
 {
@@ -82,15 +114,8 @@ template <class Path>
         // where a digit is missing: e[] has '0' there, from e[63] on.
         std::uint64_t k = digits >> s & ((std::uint64_t{1} << len) - 1);
         const unsigned char *e = w.e + s;
-        char *at; // where the code goes
-        if (len <= field) {
-            path.name_field(d, p + s, len);
-            at = d + indent + field;
-        } else {
-            path.long_field(d, p + s);
-            at = d + indent + len;
-        }
-        at[0] = p[s];
+        char *at = Layout::start(d, p + s, len, path); // where the code goes
+        at[0] = initial_of(p[s]);
         at[1] = static_cast<char>(e[path.lowest(k)]);
         k &= k - 1;
         at[2] = static_cast<char>(e[path.lowest(k)]);
@@ -102,14 +127,14 @@ template <class Path>
     return nullptr;
 }
 
-// short_lines (kernels.h) with path's classify and stores: path.classify(q,
-// w) classifies the 64 bytes at q into w, all but w.e's '0's; all 64 are
-// read, whatever of them lies past end. path.lowest does as lowest_bit does,
-// or gives 64 for none; path.name_field and path.long_field do as
-// field_copies's do. A window that cuts a name starts the next window at it,
-// so that the lister runs on across windows until a name is too long for
-// one or the bytes end.
-template <class Path>
+// short_lines (kernels.h) in Layout's layout, with path's classify and
+// stores: path.classify(q, w) classifies the 64 bytes at q into w, all but
+// w.e's '0's; all 64 are read, whatever of them lies past end. path.lowest
+// does as lowest_bit does, or gives 64 for none; path.name_field,
+// path.long_field and path.copy_name do as field_copies's do. A window that
+// cuts a name starts the next window at it, so that the lister runs on across
+// windows until a name is too long for one or the bytes end.
+template <class Layout, class Path>
 [[gnu::always_inline]] inline char *short_lines(const char *p, const char *end, char *d,
                                                 const char *last, const char **next,
                                                 const Path &path)
@@ -125,7 +150,7 @@ template <class Path>
         auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
         path.classify(p, w);
         w.e[63] = '0';
-        const char *cut = window_lines(p, n, w, d, path);
+        const char *cut = window_lines<Layout>(p, n, w, d, path);
         if (cut == nullptr) {
             p += n;
         } else if (cut == p || n < 64) {

@@ -68,7 +68,12 @@ void fill_classes()
 char *short_lines_words(const char *p, const char *end, char *d, const char *last,
                         const char **next)
 {
-    return short_lines(p, end, d, last, next, window_words{});
+    return short_lines<listing_line>(p, end, d, last, next, window_words{});
+}
+
+char *tsv_lines_words(const char *p, const char *end, char *d, const char *last, const char **next)
+{
+    return short_lines<tsv_line>(p, end, d, last, next, window_words{});
 }
 
 } // namespace
@@ -127,5 +132,5 @@ void feed_code_words(coder &c, std::string_view piece)
     feed_code(c, piece);
 }
 
-const kernels words_kernels{"words", fill_classes, short_lines_words, find_space_words,
-                            feed_code_words};
+const kernels words_kernels{"words",          fill_classes,    short_lines_words,
+                            find_space_words, feed_code_words, tsv_lines_words};

@@ -1,6 +1,6 @@
 // Names cut by reads at every byte: whole, split at each position, and split
 // twice near the vector widths, each run with the input idle at every cut,
-// held to the reference listing on each path.
+// held to the reference listing and tab-separated lines on each path.
 #include "paths.h"
 #include "reference.h"
 
@@ -15,11 +15,12 @@ using Cuts = OnEachPath;
 INSTANTIATE_TEST_SUITE_P(Paths, Cuts, each_path, path_name);
 
 // The listing of input in reads ending at the cuts, the input idle before each.
-std::string listed_cut(std::string_view input, const std::vector<std::size_t> &cuts)
+std::string listed_cut(std::string_view input, const std::vector<std::size_t> &cuts,
+                       lister run = list_names)
 {
     std::string out;
     std::size_t taken = 0;
-    list_names(cut_at(input, cuts, taken), memory_sink(out), [] { return false; });
+    run(cut_at(input, cuts, taken), memory_sink(out), [] { return false; });
     return out;
 }
 
@@ -36,15 +37,16 @@ std::string cuts_text(const std::vector<std::size_t> &cuts)
 bool sweep(const std::string &plain, std::initializer_list<std::size_t> from = {0})
 {
     const std::string input = cased(plain);
-    const std::string want = reference(input);
+    const std::string want = reference(input), tsv = reference_tsv(input);
     bool ok = true;
     every_cut(input.size(), near_widths(from), [&](const std::vector<std::size_t> &cuts) {
         std::string got = listed_cut(input, cuts);
-        if (got != want) {
+        std::string got_tsv = listed_cut(input, cuts, list_tsv);
+        if (got != want || got_tsv != tsv) {
             ADD_FAILURE() << cuts_text(cuts) << ", input of " << input.size() << " bytes:\n"
                           << input << "\ngot:\n"
-                          << got << "want:\n"
-                          << want;
+                          << got << got_tsv << "want:\n"
+                          << want << tsv;
             ok = false;
         }
         return ok;
@@ -111,12 +113,18 @@ TEST_P(Cuts, NamesAcrossTheBlock)
         for (std::size_t before : {std::size_t{1}, std::size_t{2}, std::size_t{31}, std::size_t{32},
                                    std::size_t{33}, std::size_t{64}, std::size_t{100}}) {
             std::string input = cased(repeat(' ', block - before) + tail);
-            const std::string want = reference(input);
+            const std::string want = reference(input), tsv = reference_tsv(input);
             ASSERT_EQ(listed_cut(input, {}), want)
                 << "whole, " << before << " bytes before the edge";
-            for (std::size_t cut : near_widths({block - before}))
+            ASSERT_EQ(listed_cut(input, {}, list_tsv), tsv)
+                << "tab-separated, whole, " << before << " bytes before the edge";
+            for (std::size_t cut : near_widths({block - before})) {
                 ASSERT_EQ(listed_cut(input, {cut}), want)
                     << "cut at " << cut << ", " << before << " bytes before the edge";
+                ASSERT_EQ(listed_cut(input, {cut}, list_tsv), tsv)
+                    << "tab-separated, cut at " << cut << ", " << before
+                    << " bytes before the edge";
+            }
         }
     }
 }

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -119,7 +123,7 @@ TEST(NamecodeProgram, RandomNamesGiveTheReferenceListing)
 TEST(NamecodeProgram, IgnoreCaseCodesMixedCaseNames)
 {
     const std::string input = "Smith lloyd\nSMITH Lee BOB\n";
-    const std::string lines = line("Smith", "S530") + line("lloyd", "l300") +
+    const std::string lines = line("Smith", "S530") + line("lloyd", "L300") +
                               line("SMITH", "S530") + line("Lee", "L000") + line("BOB", "B100");
     struct {
         std::vector<std::string> args;
@@ -142,6 +146,45 @@ TEST(NamecodeProgram, IgnoreCaseCodesMixedCaseNames)
         EXPECT_EQ(r.status, 0) << what;
         EXPECT_EQ(r.err, "") << what;
     }
+}
+
+// -t, in either spelling, and with -i: each name, a tab, its code; no header,
+// padding or closing line, and names of any length whole.
+TEST(NamecodeProgram, TabSeparatedLines)
+{
+    const std::string longest = "R" + std::string(3 << 20, 'O') + "BRT";
+    struct {
+        std::vector<std::string> args;
+        std::string input, out;
+    } const runs[] = {
+        {{"-t"}, "", ""},
+        {{"-t"}, " \n\t", ""},
+        {{"-t"}, "ROBERT TYMCZAK\n", "ROBERT\tR163\nTYMCZAK\tT522\n"},
+        {{"--tsv"},
+         "WOLFESCHLEGELSTEINHAUSENBERGERW\r\nA",
+         "WOLFESCHLEGELSTEINHAUSENBERGERW\tW412\nA\tA000\n"},
+        {{"-t"}, "Smith lloyd", "Smith\tS000\nlloyd\tl000\n"},
+        {{"-t", "-i"},
+         "Smith lloyd SMITH 1abc",
+         "Smith\tS530\nlloyd\tL300\nSMITH\tS530\n1abc\t1120\n"},
+        {{"--ignore-case", "--tsv"}, "smith", "smith\tS530\n"},
+        {{"-t"}, "LEE " + longest + " BOB", "LEE\tL000\n" + longest + "\tR163\nBOB\tB100\n"},
+    };
+    for (const auto &c : runs) {
+        run_result r = run(c.input, {.args = c.args});
+        EXPECT_TRUE(same_bytes(c.out, r.out)) << c.args[0] << " on " << c.input.substr(0, 40);
+        EXPECT_EQ(r.status, 0) << c.args[0];
+        EXPECT_EQ(r.err, "") << c.args[0];
+    }
+    std::string input = random_names(3, 40000);
+    for (bool fold : {false, true}) {
+        gen(fold);
+        run_result r = run(input, {.args = fold ? std::vector<std::string>{"-i", "-t"}
+                                                : std::vector<std::string>{"-t"}});
+        EXPECT_TRUE(same_bytes(reference_tsv(input), r.out)) << "fold " << fold;
+        EXPECT_EQ(r.status, 0);
+    }
+    gen();
 }
 
 // The offset a run with args leaves a file standard input at, the file
@@ -250,6 +293,60 @@ TEST(NamecodeProgram, UnreadableInputIsReportedWithoutTheClosingLine)
     EXPECT_EQ(r.err, "namecode: read error: Is a directory\n");
 }
 
+std::string contents(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A read that fails after some input, from a terminal's other side once the
+// terminal has closed: the lines of the names that whitespace ended, nothing
+// of the name the failure cut, no closing line.
+TEST(NamecodeProgram, ReadErrorAfterSomeInputLeavesOnlyWholeLines)
+{
+    if (program.windows)
+        GTEST_SKIP() << "a terminal's other side cannot be the standard input of a Windows program";
+    std::string no_pty;
+    if (!pty_available(no_pty))
+        GTEST_SKIP() << no_pty;
+    struct {
+        std::vector<std::string> args;
+        std::string out;
+    } const runs[] = {
+        {{}, header + line("LEE", "L000")},
+        {{"--body"}, line("LEE", "L000")},
+        {{"-t"}, "LEE\tL000\n"},
+    };
+    for (const auto &c : runs) {
+        // What the terminal wrote waits on its other side, which then fails
+        // to read with EIO.
+        descriptor master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        ASSERT_GE(master.fd, 0);
+        ASSERT_EQ(grantpt(master.fd), 0);
+        ASSERT_EQ(unlockpt(master.fd), 0);
+        {
+            descriptor terminal(open(ptsname(master.fd), O_RDWR | O_NOCTTY | O_CLOEXEC));
+            ASSERT_GE(terminal.fd, 0);
+            termios raw{};
+            ASSERT_EQ(tcgetattr(terminal.fd, &raw), 0);
+            cfmakeraw(&raw);
+            ASSERT_EQ(tcsetattr(terminal.fd, TCSANOW, &raw), 0);
+            ASSERT_EQ(write(terminal.fd, "LEE BO", 6), 6);
+        }
+        temp_file out(""), err("");
+        child p = spawn(
+            [&] {
+                return dup2(master.fd, 0) >= 0 && redirect(1, out.path.c_str(), O_WRONLY) &&
+                       redirect(2, err.path.c_str(), O_WRONLY);
+            },
+            c.args);
+        std::string what = c.args.empty() ? "no argument" : c.args[0];
+        EXPECT_EQ(wait_for(p), 1) << what;
+        EXPECT_TRUE(same_bytes(c.out, contents(out.path))) << what;
+        EXPECT_EQ(contents(err.path), "namecode: read error: Input/output error\n") << what;
+    }
+}
+
 TEST(NamecodeProgram, EachLineShowsUpWhileTheInputWaits)
 {
     piped_run p = start_piped();
@@ -347,7 +444,8 @@ TEST(NamecodeProgram, CommandLine)
     auto extra = [](const std::string &operand) {
         return extra_operand("namecode", "names", operand);
     };
-    const std::string apart = wrong("only one of --body, --header and --closing may be given"),
+    const std::string apart =
+                          wrong("only one of --body, --header, --closing and --tsv may be given"),
                       no_argument = wrong("option '--ignore-case' doesn't allow an argument");
     check_command_line("namecode", "names", FILTERS_VERSION, "Smith\n",
                        {
@@ -365,6 +463,12 @@ TEST(NamecodeProgram, CommandLine)
                            {{"--header", "--closing"}, 2, "", apart},
                            {{"--body", "-i", "--header"}, 2, "", apart},
                            {{"--closing", "--bo"}, 2, "", apart},
+                           {{"-t", "--body"}, 2, "", apart},
+                           {{"--header", "-t"}, 2, "", apart},
+                           {{"--tsv", "--closing"}, 2, "", apart},
+                           {{"-it"}, 0, "Smith\tS530\n", ""},
+                           {{"--ts", "-t"}, 0, "Smith\tS000\n", ""},
+                           {{"-T"}, 2, "", wrong("invalid option -- 'T'")},
                            {{"--h"}, 2, "", ambiguous("--h")},
                            {{"--he"}, 2, "", ambiguous("--he")},
                            {{"--ign=yes"}, 2, "", no_argument},

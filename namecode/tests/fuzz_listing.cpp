@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary bytes through the listing, read whole and in reads of
 // random sizes with the input idle now and then, held to the reference
-// listing, on the vector path (AVX2 or NEON) where the processor has one and
-// on the portable path, with the case folded (-i) and without.
+// listing and tab-separated lines, on the vector path (AVX2 or NEON) where the
+// processor has one and on the portable path, with the case folded (-i) and
+// without.
 #include "dispatch.h"
 #include "reference.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (bool fold : {false, true}) {
         gen(fold);
-        std::string want = reference(input);
+        std::string want = reference(input), tsv = reference_tsv(input);
         for (const char *name : path_names) {
             const kernels *k = path_named(name);
             if (k == nullptr)
@@ -47,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::string pieces =
                 input.size() < 4096 ? listed_by(input, chunk, ready) : listed(input, 4093);
             check(pieces == want, "listing read in pieces");
+            check(listed(input, std::size_t{1} << 30, nullptr, list_tsv) == tsv,
+                  "tab-separated lines read whole");
+            std::string tsv_pieces = input.size() < 4096
+                                         ? listed_by(input, chunk, ready, nullptr, list_tsv)
+                                         : listed(input, 4093, nullptr, list_tsv);
+            check(tsv_pieces == tsv, "tab-separated lines read in pieces");
         }
     }
     return 0;

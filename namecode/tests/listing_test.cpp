@@ -26,10 +26,13 @@ TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
             input.insert(rng() % (input.size() + 1), std::string(20 + rng() % 60, 'Q'));
         input = cased(input);
         std::string want = reference(input);
+        std::string tsv = reference_tsv(input);
         for (std::size_t chunk :
-             {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20})
-            // cppcheck-suppress useStlAlgorithm ; one assertion per chunk size says which failed
+             {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20}) {
             ASSERT_EQ(listed(input, chunk), want) << "chunk " << chunk << " input " << input;
+            ASSERT_EQ(listed(input, chunk, nullptr, list_tsv), tsv)
+                << "tab-separated, chunk " << chunk << " input " << input;
+        }
     }
 }
 
@@ -41,6 +44,9 @@ TEST_P(Listing, NameLongerThanABlockIsListedWholeAndCodedFromAllOfIt)
                        "Y134\n" + "         TYMCZAK                  T522\n" + closing;
     EXPECT_EQ(listed(input, 1 << 20), want);
     EXPECT_EQ(listed(input, 4093), want);
+    std::string tsv = "ROBERT\tR163\n" + name + "\tY134\nTYMCZAK\tT522\n";
+    EXPECT_EQ(listed(input, 1 << 20, nullptr, list_tsv), tsv);
+    EXPECT_EQ(listed(input, 4093, nullptr, list_tsv), tsv);
 }
 
 // Every byte value inside a name and at its start, in the window and in a
@@ -54,9 +60,11 @@ TEST_P(Listing, EveryByteValueIsClassified)
         input.append(70, 'A').append(1, c).append("BD\n");
     }
     input = cased(input);
-    for (std::size_t chunk : {std::size_t{5}, std::size_t{1} << 20})
-        // cppcheck-suppress useStlAlgorithm ; one assertion per chunk size says which failed
+    for (std::size_t chunk : {std::size_t{5}, std::size_t{1} << 20}) {
         ASSERT_EQ(listed(input, chunk), reference(input)) << "chunk " << chunk;
+        ASSERT_EQ(listed(input, chunk, nullptr, list_tsv), reference_tsv(input))
+            << "tab-separated, chunk " << chunk;
+    }
 }
 
 // Names of every length up to past the scan's 64-byte window, starting at
@@ -74,6 +82,8 @@ TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
             input = cased(input);
             ASSERT_EQ(listed(input, 1 << 20), reference(input))
                 << "length " << len << " lead " << lead;
+            ASSERT_EQ(listed(input, 1 << 20, nullptr, list_tsv), reference_tsv(input))
+                << "tab-separated, length " << len << " lead " << lead;
         }
     }
 }
@@ -86,9 +96,10 @@ TEST_P(Listing, LongNamesAreCodedWhereverTheirDigitsFall)
         for (const char *tail : {"BDLX", "AB", "F", "HB", "bB", ""}) {
             for (char run : {'B', 'A'}) {
                 std::string input = cased("ROBERT " + std::string(1 + k, run) + tail + " LEE");
-                std::string want = reference(input);
+                std::string want = reference(input), tsv = reference_tsv(input);
                 ASSERT_EQ(listed(input, 1 << 20), want) << input;
                 ASSERT_EQ(listed(input, 40), want) << input;
+                ASSERT_EQ(listed(input, 40, nullptr, list_tsv), tsv) << input;
             }
         }
     }
@@ -130,6 +141,87 @@ TEST_P(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
     EXPECT_EQ(r.err, EISDIR);
     EXPECT_EQ(out, header + "         LEE                      L000\n"
                             "         BOB                      B100\n");
+}
+
+// The run of a form of the listing on input that is read in reads of at most
+// chunk bytes until the read after its last byte fails with EIO.
+std::string listed_until_error(const form &f, std::string_view input, std::size_t chunk)
+{
+    std::string out;
+    std::size_t taken = 0;
+    auto from = memory_source(input, reads_of(chunk), taken);
+    outcome r = f.run(
+        [&](char *p, std::size_t n) { return taken < input.size() ? from(p, n) : -long{EIO}; },
+        memory_sink(out), always_ready);
+    EXPECT_EQ(r.failed, side::input) << f.name;
+    EXPECT_EQ(r.err, EIO) << f.name;
+    return out;
+}
+
+// What a form gives for the names that whitespace ended in input, without
+// the closing line.
+std::string ended_lines(const form &f, std::string_view input)
+{
+    std::string ended(input.substr(0, input.find_last_of(" \t\n\v\f\r") + 1));
+    return f.run == list_names ? header + reference_lines(ended) : f.reference(ended);
+}
+
+// A read that fails after any byte: the names that whitespace ended before it
+// are listed, nothing of the name it cut (short or longer than a window), no
+// closing line.
+TEST_P(Listing, ReadFailureAtEveryByteLeavesOnlyWholeLines)
+{
+    const std::string input =
+        cased("LEE BO\tROBERT  TYMCZAK\r\nA " + std::string(70, 'B') + "DL\vX");
+    for (const form &f : forms) {
+        for (std::size_t at = 0; at <= input.size(); at++) {
+            for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, input.size()}) {
+                std::string got = listed_until_error(f, input.substr(0, at), chunk);
+                ASSERT_EQ(got, ended_lines(f, input.substr(0, at)))
+                    << f.name << ", failed after " << at << " bytes in reads of " << chunk;
+            }
+        }
+    }
+}
+
+// Names longer than the input's and the output's blocks, after enough lines
+// to fill an output block while the first is read: a read failure inside a
+// name whose line is shorter than a block leaves nothing of it. Of a line of
+// a block or more, a part may have gone out, but only of that line, and only
+// once a block of it had been read.
+TEST_P(Listing, ReadFailureInsideALongNameLeavesNoShortLineInPart)
+{
+    constexpr std::size_t block = std::size_t{128} * 1024;
+    std::string before;
+    for (int i = 0; i < 6000; i++)
+        before += "LEE ";
+    const std::string shorter = "B" + std::string(std::size_t{100} * 1024, 'A') + "DL";
+    const std::string longer = "Y" + std::string(std::size_t{300} * 1024, 'A') + "BDLX";
+    const std::string input = cased(before + shorter + " " + longer + " BOB ");
+    const std::size_t in_shorter = before.size(), in_longer = in_shorter + shorter.size() + 1;
+    std::vector<std::size_t> cuts = {in_longer - 1, input.size() - 2}; // a name ended by the read
+    for (std::size_t from : {in_shorter, in_longer})
+        for (std::size_t d : {std::size_t{1}, std::size_t{64}, std::size_t{50000}, block - 9, block,
+                              block + 1, std::size_t{200000}})
+            cuts.push_back(from + d); // cppcheck-suppress useStlAlgorithm ; two offsets, each d
+    for (const form &f : forms) {
+        for (std::size_t at : cuts) {
+            for (std::size_t chunk : {std::size_t{4093}, std::size_t{1} << 20}) {
+                std::string got = listed_until_error(f, input.substr(0, at), chunk);
+                std::string want = ended_lines(f, input.substr(0, at));
+                ASSERT_EQ(got.substr(0, want.size()), want)
+                    << f.name << ", failed after " << at << " bytes in reads of " << chunk;
+                // Past them, at most a part of the line of the name cut.
+                std::size_t start = input.find_last_of(' ', at - 1) + 1;
+                std::string line = f.run == list_tsv ? "" : std::string(9, ' ');
+                line += input.substr(start, at - start);
+                std::string part = got.substr(want.size());
+                EXPECT_TRUE(part.empty() || (line.size() >= block && line.rfind(part, 0) == 0))
+                    << f.name << ", failed after " << at << " bytes in reads of " << chunk << ": "
+                    << part.size() << " bytes of a line of " << line.size() << " went out";
+            }
+        }
+    }
 }
 
 TEST_P(Listing, NothingFinishedWaitsWhileTheInputIsIdle)

@@ -45,11 +45,14 @@ const named_code cases[] = {
 };
 
 // With the case folded (-i): a lower-case letter codes as its upper-case
-// one, the first byte's too, which still begins the code as it is.
+// one, and a lower-case first letter begins the code in upper case, so that
+// every case of a name has one code; a first byte that is no letter stays.
 const named_code folded[] = {
-    {"Smith", "S530"},   {"lloyd", "l300"},     {"Lloyd", "L300"},   {"LLOYD", "L300"},
-    {"bB", "b000"},      {"Bob", "B100"},       {"pf", "p000"},      {"ashcraft", "a226"},
-    {"tymczak", "t522"}, {"GuTiErReZ", "G362"}, {"a{b`c@d", "a123"}, {"\341b", "\341100"},
+    {"Smith", "S530"},   {"smith", "S530"},    {"SMITH", "S530"},   {"lloyd", "L300"},
+    {"Lloyd", "L300"},   {"LLOYD", "L300"},    {"bB", "B000"},      {"Bob", "B100"},
+    {"pf", "P000"},      {"ashcraft", "A226"}, {"tymczak", "T522"}, {"GuTiErReZ", "G362"},
+    {"a{b`c@d", "A123"}, {"\341b", "\341100"}, {"{b", "{100"},      {"`b", "`100"},
+    {"1abc", "1120"},    {"zz", "Z000"},
 };
 
 TEST_F(Soundex, CodesTheTableOfNames)
@@ -101,6 +104,23 @@ TEST_F(Soundex, EachLetterHasItsDigitAndOtherBytesNone)
                     << "chunk " << chunk << ", " << name << ", fold " << fold;
         }
         use(saved);
+    }
+}
+
+// A code begins with its name's first byte, in upper case where the case is
+// folded and that byte is a lower-case letter: by the reference encoder and by
+// the coder that long names take.
+TEST_F(Soundex, CodeBeginsWithTheFirstByteInUpperCaseOnlyWhenFolded)
+{
+    for (bool fold : {false, true}) {
+        gen(fold);
+        for (int b = 0; b < 256; b++) {
+            auto c = static_cast<char>(b);
+            char want = fold && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            std::string name = {c, 'A', 'B'};
+            EXPECT_EQ(encode_name(name)[0], want) << "byte " << b << ", fold " << fold;
+            EXPECT_EQ(coded_in_pieces(name, 1)[0], want) << "byte " << b << ", fold " << fold;
+        }
     }
 }
 

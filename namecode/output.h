@@ -1,0 +1,37 @@
+// Standard output through one block-sized buffer.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// Writes up to n bytes from p: the count written, or -errno.
+using sink = std::function<long(const char *p, std::size_t n)>;
+
+struct output {
+    const sink &out;
+    std::size_t len; // bytes waiting in the buffer
+    int err;         // the errno of the first failed write, or 0
+};
+
+constexpr std::size_t out_block = std::size_t{128} * 1024;
+
+// Room for n more bytes, n at most out_block; commit says how many were used.
+char *reserve(output &o, std::size_t n);
+void commit(output &o, const char *end);
+// The end of the room that reserve gives.
+const char *room_end();
+// Buffers s. A full buffer sends its whole lines and keeps the partial one, so
+// that no line shorter than a block goes out before it has ended; a partial
+// line that fills the buffer alone goes out as it is. A string of a block or
+// more goes out from where it is, after the buffer.
+void put(output &o, std::string_view s);
+// Writes s whole, unless a write has failed.
+void send(output &o, std::string_view s);
+// Writes what is buffered; after a failure, discards it.
+void flush(output &o);
+// The same up to the last line feed buffered, keeping the partial line after
+// it, so that no line shows up before it has ended.
+void flush_lines(output &o);
+// Forgets the partial line buffered after the last line feed.
+void drop_partial_line(output &o);
