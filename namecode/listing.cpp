@@ -129,7 +129,7 @@ void end_line(output &o, const long_name &n)
 outcome list(const source &in, const sink &out, const readiness &ready, bool framed)
 {
     output o{out, 0, 0};
-    const kernels &k = in_use();
+    const kernels &k = path();
     if (k.prepare != nullptr)
         k.prepare();
     if (framed)

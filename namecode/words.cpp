@@ -2,7 +2,7 @@
 // a table of byte classes, and long names scanned and coded a word at a time.
 // Beside each, the byte-at-a-time form it stands in for: feed_code
 // (soundex.h) and, for the classes, is_space and the letter code table.
-#include "words.h"
+#include "paths.h"
 
 #include "bytes.h"
 #include "window.h"

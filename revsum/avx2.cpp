@@ -4,7 +4,7 @@
 // processor able to run it.
 #include "paths.h"
 
-#ifdef REVSUM_AVX2
+#ifdef AVX2_PATH
 
 #include "walks.h"
 #include "window.h"

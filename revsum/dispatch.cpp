@@ -5,36 +5,54 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
 namespace {
 
-// The one place that says what runs where: the paths this processor can
-// run, the widest last.
-std::span<const kernels *const> this_machine()
+// The paths this build has, the portable one first, the widest last.
+const kernels *const built[] = {
+    &words_kernels,
+#ifdef AVX2_PATH
+    &avx2_kernels,
+#endif
+#ifdef NEON_PATH
+    &neon_kernels,
+#endif
+};
+
+// Whether this processor has the instructions of k, asked of the processor
+// itself: this may run before the runtime's own start-up has asked.
+bool runs([[maybe_unused]] const kernels &k)
 {
-    static const auto paths = [] {
-        std::array<const kernels *, 2> r{&word_kernels, nullptr};
-#ifdef REVSUM_AVX2
-        __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
-        if (__builtin_cpu_supports("avx2"))
-            r[1] = &avx2_kernels;
+#ifdef AVX2_PATH
+    __builtin_cpu_init();
+    if (&k == &avx2_kernels)
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2");
 #endif
-#ifdef REVSUM_NEON
-        r[1] = &neon_kernels; // every aarch64 processor has NEON
-#endif
-        return r;
-    }();
-    return {paths.data(), paths[1] != nullptr ? std::size_t{2} : std::size_t{1}};
+    return true; // the words path, and NEON, which every aarch64 processor has
 }
 
-const kernels *in_use = &word_kernels; // until start-up has made the choice below
-[[maybe_unused]] const bool widest_in_use = use_path(this_machine().back()->name);
+const kernels *in_use = &words_kernels; // until start-up has made the choice below
+[[maybe_unused]] const bool widest_in_use = use_path(runnable_paths().back()->name);
 
 } // namespace
 
 const kernels &path() { return *in_use; }
 
-std::span<const kernels *const> runnable_paths() { return this_machine(); }
+std::span<const kernels *const> built_paths() { return built; }
+
+std::span<const kernels *const> runnable_paths()
+{
+    static const auto runnable = [] {
+        std::array<const kernels *, std::size(built)> r{};
+        auto end = std::copy_if(std::begin(built), std::end(built), r.begin(),
+                                [](const kernels *k) { return runs(*k); });
+        return std::pair{r, static_cast<std::size_t>(end - r.begin())};
+    }();
+    return {runnable.first.data(), runnable.second};
+}
 
 bool use_path(std::string_view name)
 {

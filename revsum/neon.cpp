@@ -2,7 +2,7 @@
 // time, for aarch64, where every processor has NEON.
 #include "paths.h"
 
-#ifdef REVSUM_NEON
+#ifdef NEON_PATH
 
 #include "walks.h"
 #include "window.h"
