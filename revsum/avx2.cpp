@@ -18,10 +18,11 @@
 #include <cstdint>
 
 // Every function from here to the end, the walks' and window's templates with
-// them, is compiled for AVX2, BMI1 and BMI2 whatever the rest of the program
-// is compiled for.
+// them, is compiled for AVX2 whatever the rest of the program is compiled
+// for. Not for BMI1 and BMI2 too, which dispatch.cpp asks of the processor as
+// well: with them, GCC 12 made the short pairs' walk a third slower.
 #pragma GCC push_options
-#pragma GCC target("avx2,bmi,bmi2")
+#pragma GCC target("avx2")
 
 #include "walks.h"
 #include "window.h"
