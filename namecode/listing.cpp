@@ -1,10 +1,10 @@
 #include "listing.h"
 
-#include "bytes.h"
 #include "dispatch.h"
 #include "kernels.h"
 #include "line.h"
 #include "soundex.h"
+#include "word.h"
 
 #include <algorithm>
 #include <cerrno>

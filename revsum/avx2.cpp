@@ -8,6 +8,7 @@
 // Included first, so that their functions stay compiled for the processor the
 // rest of the program is built for: the program's other files have copies
 // of them, and the linker keeps any one.
+#include "decimal.h"
 #include "kernels.h"
 #include "word.h"
 
@@ -88,7 +89,7 @@ __m256i spaces(__m256i v)
 __m256i digit_bytes(__m256i v) { return at_most(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), 9); }
 
 struct avx2_path {
-    // 64 columns in two vectors, with the carry lookahead (word.h).
+    // 64 columns in two vectors, with the carry lookahead (decimal.h).
     static constexpr std::size_t group = 64;
     template <bool two>
     static bool add_group(const char *a, const char *b, std::size_t i, word &c, char *to)

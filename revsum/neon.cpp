@@ -4,6 +4,7 @@
 
 #ifdef NEON_PATH
 
+#include "decimal.h"
 #include "walks.h"
 #include "window.h"
 #include "word.h"
@@ -77,7 +78,7 @@ uint8x16_t spaces(uint8x16_t v)
 uint8x16_t digit_bytes(uint8x16_t v) { return vcleq_u8(digit_of(v), vdupq_n_u8(9)); }
 
 struct neon_path {
-    // 64 columns in four vectors, with the carry lookahead (word.h).
+    // 64 columns in four vectors, with the carry lookahead (decimal.h).
     static constexpr std::size_t group = 64;
     template <bool two>
     static bool add_group(const char *a, const char *b, std::size_t i, word &c, char *to)
