@@ -21,15 +21,17 @@ const kernels *const built[] = {
 #endif
 };
 
-// Whether this processor has the instructions of k, asked of the processor
-// itself: this may run before the runtime's own start-up has asked.
+// Whether this processor has the instructions of k, a check for each path
+// that needs one. x86's are asked of the processor itself
+// (__builtin_cpu_init): this may run before the runtime's own start-up has.
 bool runs([[maybe_unused]] const kernels &k)
 {
 #ifdef AVX2_PATH
-    __builtin_cpu_init();
-    if (&k == &avx2_kernels)
+    if (&k == &avx2_kernels) {
+        __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                __builtin_cpu_supports("bmi2");
+    }
 #endif
     return true; // the words path, and NEON, which every aarch64 processor has
 }
