@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,8 +28,8 @@ struct startup_choice : ::testing::Environment {
 std::vector<std::string> names_of(std::span<const kernels *const> paths)
 {
     std::vector<std::string> names;
-    for (const kernels *k : paths)
-        names.emplace_back(k->name);
+    std::transform(paths.begin(), paths.end(), std::back_inserter(names),
+                   [](const kernels *k) { return k->name; });
     return names;
 }
 

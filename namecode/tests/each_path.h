@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,9 +46,12 @@ class OnEachPath : public ::testing::TestWithParam<path_case> {
 inline auto each_path()
 {
     std::vector<path_case> cases;
+    const auto built = built_paths();
     for (bool fold : {false, true})
-        for (const kernels *k : built_paths())
-            cases.push_back({k->name, fold});
+        std::transform(built.begin(), built.end(), std::back_inserter(cases),
+                       [&](const kernels *k) {
+                           return path_case{k->name, fold};
+                       });
     return ::testing::ValuesIn(cases);
 }
 
