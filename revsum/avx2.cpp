@@ -21,9 +21,14 @@
 // Every function from here to the end, the walks' and window's templates with
 // them, is compiled for AVX2 whatever the rest of the program is compiled
 // for. Not for BMI1 and BMI2 too, which dispatch.cpp asks of the processor as
-// well: with them, GCC 12 made the short pairs' walk a third slower.
+// well: with them, GCC 12 made the short pairs' walk a third slower. Clang
+// (the fuzz build) spells the region its own way.
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "walks.h"
 #include "window.h"
@@ -171,6 +176,10 @@ struct avx2_path {
 
 const kernels avx2_kernels = table_of<avx2_path>("avx2");
 
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
