@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
-#include <utility>
 
 namespace {
 
@@ -36,8 +35,24 @@ bool runs([[maybe_unused]] const kernels &k)
     return true; // the words path, and NEON, which every aarch64 processor has
 }
 
-const kernels *in_use = &words_kernels; // until start-up has made the choice below
-[[maybe_unused]] const bool widest_in_use = use_path(runnable_paths().back()->name);
+// The paths this processor runs, in built's order, found once at start-up.
+struct found {
+    std::array<const kernels *, std::size(built)> paths;
+    std::size_t n;
+};
+
+found runnable_ones()
+{
+    found r{};
+    auto end = std::copy_if(std::begin(built), std::end(built), r.paths.begin(),
+                            [](const kernels *k) { return runs(*k); });
+    r.n = static_cast<std::size_t>(end - r.paths.begin());
+    return r;
+}
+
+const found runnable = runnable_ones();
+// The widest, put in use before main: nothing runs a kernel before then.
+const kernels *in_use = runnable.paths[runnable.n - 1];
 
 } // namespace
 
@@ -45,16 +60,7 @@ const kernels &path() { return *in_use; }
 
 std::span<const kernels *const> built_paths() { return built; }
 
-std::span<const kernels *const> runnable_paths()
-{
-    static const auto runnable = [] {
-        std::array<const kernels *, std::size(built)> r{};
-        auto end = std::copy_if(std::begin(built), std::end(built), r.begin(),
-                                [](const kernels *k) { return runs(*k); });
-        return std::pair{r, static_cast<std::size_t>(end - r.begin())};
-    }();
-    return {runnable.first.data(), runnable.second};
-}
+std::span<const kernels *const> runnable_paths() { return {runnable.paths.data(), runnable.n}; }
 
 bool use_path(std::string_view name)
 {
