@@ -1,9 +1,9 @@
 // The AVX2 kernels: a window of 64 bytes classified in two vectors, each
 // byte's letter code from two byte shuffles, and its lines written with wide
 // stores; long names scanned and coded 32 bytes at a time.
-#include "avx2.h"
+#include "paths.h"
 
-#ifdef NAMECODE_AVX2
+#ifdef AVX2_PATH
 
 #include "line.h"
 #include "window.h"

@@ -1,55 +1,74 @@
 #include "dispatch.h"
 
-#include "avx2.h"
-#include "neon.h"
-#include "words.h"
+#include "paths.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 namespace {
 
-// This processor's kernels, the fastest first.
-const kernels *const paths[] = {
-#ifdef NAMECODE_AVX2
+// The paths this build has, the portable one first, the widest last.
+const kernels *const built[] = {
+    &words_kernels,
+#ifdef AVX2_PATH
     &avx2_kernels,
 #endif
-#ifdef NAMECODE_NEON
-    &neon_kernels, // every aarch64 processor has NEON
+#ifdef NEON_PATH
+    &neon_kernels,
 #endif
-    &words_kernels,
 };
 
+// Whether this processor has the instructions of k, a check for each path
+// that needs one. x86's are asked of the processor itself
+// (__builtin_cpu_init): this may run before the runtime's own start-up has.
 bool runs([[maybe_unused]] const kernels &k)
 {
-#ifdef NAMECODE_AVX2
+#ifdef AVX2_PATH
     if (&k == &avx2_kernels) {
-        __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
+        __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                __builtin_cpu_supports("bmi2");
     }
 #endif
-    return true;
+    return true; // the words path, and NEON, which every aarch64 processor has
 }
 
-// The words kernels, last, run everywhere.
-const kernels *fastest()
+// The paths this processor runs, in built's order, found once at start-up.
+struct found {
+    std::array<const kernels *, std::size(built)> paths;
+    std::size_t n;
+};
+
+found runnable_ones()
 {
-    return *std::find_if(std::begin(paths), std::end(paths),
-                         [](const kernels *k) { return runs(*k); });
+    found r{};
+    auto end = std::copy_if(std::begin(built), std::end(built), r.paths.begin(),
+                            [](const kernels *k) { return runs(*k); });
+    r.n = static_cast<std::size_t>(end - r.paths.begin());
+    return r;
 }
 
-const kernels *current = fastest();
+const found runnable = runnable_ones();
+// The widest, put in use before main: nothing runs a kernel before then.
+const kernels *in_use = runnable.paths[runnable.n - 1];
 
 } // namespace
 
-const kernels &in_use() { return *current; }
+const kernels &path() { return *in_use; }
 
-const kernels *path_named(std::string_view name)
+std::span<const kernels *const> built_paths() { return built; }
+
+std::span<const kernels *const> runnable_paths() { return {runnable.paths.data(), runnable.n}; }
+
+bool use_path(std::string_view name)
 {
-    const auto *k = std::find_if(std::begin(paths), std::end(paths),
-                                 [&](const kernels *p) { return p->name == name && runs(*p); });
-    return k != std::end(paths) ? *k : nullptr;
+    const auto paths = runnable_paths();
+    const auto k =
+        std::find_if(paths.begin(), paths.end(), [&](const kernels *p) { return p->name == name; });
+    if (k == paths.end())
+        return false;
+    in_use = *k;
+    return true;
 }
-
-void use(const kernels &k) { current = &k; }

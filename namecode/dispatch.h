@@ -1,21 +1,22 @@
-// The kernels for the processor that runs the program, picked once at
-// start-up: AVX2 on x86-64 where the processor has it, NEON on aarch64, the
-// portable word-at-a-time kernels everywhere else. Each gives the same bytes.
+// Which path runs on this machine: chosen once, at start-up, as the widest
+// this processor can run. Every path gives the same bytes.
 #pragma once
 
 #include "kernels.h"
 
+#include <span>
 #include <string_view>
 
-// Every path's name, whether or not this build has it and this processor runs it.
-inline constexpr const char *path_names[] = {"avx2", "neon", "words"};
+// The kernels in use.
+const kernels &path();
 
-// The kernels in use: this processor's fastest, unless use() said otherwise.
-const kernels &in_use();
+// The paths this build has, the portable words path first, the widest last.
+std::span<const kernels *const> built_paths();
 
-// The kernels of that name where this build has them and this processor runs
-// them, else none.
-const kernels *path_named(std::string_view name);
+// Those of them that this processor runs, in the same order; start-up puts
+// the last in use.
+std::span<const kernels *const> runnable_paths();
 
-// Puts k in use, so that tests can hold each path to the same cases.
-void use(const kernels &k);
+// Puts the path of that name in use, so that tests can hold each path to the
+// same cases; false, with nothing changed, if this machine cannot run it.
+bool use_path(std::string_view name);

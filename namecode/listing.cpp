@@ -1,11 +1,11 @@
 #include "listing.h"
 
-#include "bytes.h"
 #include "dispatch.h"
 #include "kernels.h"
 #include "line.h"
 #include "output.h"
 #include "soundex.h"
+#include "word.h"
 
 #include <cstdint>
 #include <string_view>
@@ -65,7 +65,7 @@ void end_line(output &o, layout l, const long_name &n)
 outcome list(const source &in, const sink &out, const readiness &ready, layout l)
 {
     output o{out, 0, 0};
-    const kernels &k = in_use();
+    const kernels &k = path();
     if (k.prepare != nullptr)
         k.prepare();
     auto *const short_lines = l == layout::tsv ? k.tsv_lines : k.short_lines;

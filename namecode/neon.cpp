@@ -2,13 +2,12 @@
 // 64 bytes classified in four vectors, each byte's letter code from a table
 // look-up of 64 entries, then its lines written as on every path (window.h).
 // Long names take the portable kernels.
-#include "neon.h"
+#include "paths.h"
 
-#ifdef NAMECODE_NEON
+#ifdef NEON_PATH
 
 #include "soundex.h"
 #include "window.h"
-#include "words.h"
 
 #include <arm_neon.h>
 

@@ -2,10 +2,10 @@
 // a table of byte classes, and long names scanned and coded a word at a time.
 // Beside each, the byte-at-a-time form it stands in for: feed_code
 // (soundex.h) and, for the classes, is_space and the letter code table.
-#include "words.h"
+#include "paths.h"
 
-#include "bytes.h"
 #include "window.h"
+#include "word.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +14,11 @@
 #include <iterator>
 
 namespace {
+
+constexpr std::uint64_t low7s = 0x7f7f7f7f7f7f7f7f;
+
+// The high bit of each byte of w that is not 0, exactly: no carry crosses a byte.
+std::uint64_t nonzero_bytes(std::uint64_t w) { return (((w & low7s) + low7s) | w) & highs; }
 
 // Each byte's class: whitespace, or its entry in the letter code table (0 or
 // '1' to '6'); and each pair of bytes' two classes, the first byte's lowest,
@@ -36,14 +41,14 @@ struct window_words : field_copies {
         std::uint64_t space = 0, digits = 0, before = 0; // before: the previous word's classes
 #pragma GCC unroll 8
         for (unsigned j = 0; j < 64; j += 8) {
-            std::uint64_t b = load_le(p + j), c = 0;
+            std::uint64_t b = load_word(p + j), c = 0;
             for (unsigned i = 0; i < 64; i += 16)
                 c |= std::uint64_t{pair_classes[b >> i & 0xffff]} << i;
-            store_le(w.e + j, c);
-            space |= std::uint64_t{byte_bits(c & highs)} << j;
+            store_word(w.e + j, c);
+            space |= std::uint64_t{high_bits(c & highs)} << j;
             std::uint64_t shifted = c << 8 | before >> 56;
             std::uint64_t codes = ((c & low7s) + low7s) & highs;
-            digits |= std::uint64_t{byte_bits(codes & nonzero_bytes(c ^ shifted))} << j;
+            digits |= std::uint64_t{high_bits(codes & nonzero_bytes(c ^ shifted))} << j;
             before = c;
         }
         w.space = space;
@@ -85,7 +90,7 @@ const char *find_space_words(const char *p, const char *end)
 {
     static_assert(sizeof(std::uint64_t) - 1 <= overread);
     while (p < end) {
-        std::uint64_t w = load_le(p);
+        std::uint64_t w = load_word(p);
         // The lowest flagged byte is exactly the lowest byte below 0x21;
         // higher flags may be false.
         std::uint64_t low = (w - ones * 0x21) & ~w & highs;
@@ -110,7 +115,7 @@ void feed_code_words(coder &c, std::string_view piece)
     while (c.len < 4 && piece.size() >= 8) {
         // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): 8 bytes are there
         const auto *q = reinterpret_cast<const unsigned char *>(piece.data());
-        std::uint64_t w = load_le(q);
+        std::uint64_t w = load_word(q);
         int first = str[q[0]];
         if (w == ones * q[0] && (first == 0 || first == c.prev)) {
             c.prev = first != 0 ? first : -1;

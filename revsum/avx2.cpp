@@ -1,44 +1,57 @@
 // The AVX2 path: the primitives of the kernels (kernels.h) on 32 bytes at a
-// time. Each function here is compiled for AVX2 whatever the rest of the
-// program is compiled for, and runs only once dispatch.cpp has found the
-// processor able to run it.
+// time, and the walks (walks.h) instantiated with them. It runs only once
+// dispatch.cpp has found the processor able to run it.
 #include "paths.h"
 
-#ifdef REVSUM_AVX2
+#ifdef AVX2_PATH
 
-#include "walks.h"
-#include "window.h"
+// Included first, so that their functions stay compiled for the processor the
+// rest of the program is built for: the program's other files have copies
+// of them, and the linker keeps any one.
+#include "decimal.h"
+#include "kernels.h"
 #include "word.h"
 
 #include <immintrin.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#define AVX2 __attribute__((target("avx2")))
+// Every function from here to the end, the walks' and window's templates with
+// them, is compiled for AVX2 whatever the rest of the program is compiled
+// for. Not for BMI1 and BMI2 too, which dispatch.cpp asks of the processor as
+// well: with them, GCC 12 made the short pairs' walk a third slower. Clang
+// (the fuzz build) spells the region its own way.
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "walks.h"
+#include "window.h"
 
 namespace {
 
-AVX2 __m256i load(const char *p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-}
+__m256i load(const char *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
 
-AVX2 void store(char *p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v); }
+void store(char *p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v); }
 
-AVX2 word mask(__m256i v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
+word mask(__m256i v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
 
 // Which bytes of v are at most top.
-AVX2 __m256i at_most(__m256i v, char top)
+__m256i at_most(__m256i v, char top)
 {
     return _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(top)), v);
 }
 
 // Whether every byte of v is 0 to 9.
-AVX2 bool digits_only(__m256i v) { return _mm256_movemask_epi8(at_most(v, 9)) == -1; }
+bool digits_only(__m256i v) { return _mm256_movemask_epi8(at_most(v, 9)) == -1; }
 
 // Bytes of 0xff where bit i of m is set, for each byte i.
-AVX2 __m256i bytes_of(std::uint32_t m)
+__m256i bytes_of(std::uint32_t m)
 {
     const __m256i which = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, //
                                            2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
@@ -48,12 +61,12 @@ AVX2 __m256i bytes_of(std::uint32_t m)
 }
 
 // The columns of 32 sums s, 0 to 18, of 10 or more and of 9 or more.
-AVX2 word at_least_ten(__m256i s) { return mask(_mm256_cmpgt_epi8(s, _mm256_set1_epi8(9))); }
-AVX2 word at_least_nine(__m256i s) { return mask(_mm256_cmpgt_epi8(s, _mm256_set1_epi8(8))); }
+word at_least_ten(__m256i s) { return mask(_mm256_cmpgt_epi8(s, _mm256_set1_epi8(9))); }
+word at_least_nine(__m256i s) { return mask(_mm256_cmpgt_epi8(s, _mm256_set1_epi8(8))); }
 
 // The digits of 32 columns from their sums s, 0 to 18, and the columns that
 // receive a carry.
-AVX2 __m256i digits(__m256i s, std::uint32_t into)
+__m256i digits(__m256i s, std::uint32_t into)
 {
     __m256i t = _mm256_sub_epi8(s, bytes_of(into)); // 0 to 19
     t = _mm256_min_epu8(t, _mm256_sub_epi8(t, _mm256_set1_epi8(10)));
@@ -61,7 +74,7 @@ AVX2 __m256i digits(__m256i s, std::uint32_t into)
 }
 
 // The digits of the n < 32 columns at p, 0 past them.
-AVX2 __m256i columns(const char *p, int n)
+__m256i operand_digits(const char *p, int n)
 {
     const __m256i index =
         _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, //
@@ -71,23 +84,20 @@ AVX2 __m256i columns(const char *p, int n)
 }
 
 // Which bytes of v are whitespace: space, and tab to carriage return.
-AVX2 __m256i spaces(__m256i v)
+__m256i spaces(__m256i v)
 {
     return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
                            at_most(_mm256_sub_epi8(v, _mm256_set1_epi8('\t')), '\r' - '\t'));
 }
 
 // Which bytes of v are digits.
-AVX2 __m256i digit_bytes(__m256i v)
-{
-    return at_most(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), 9);
-}
+__m256i digit_bytes(__m256i v) { return at_most(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), 9); }
 
 struct avx2_path {
-    // 64 columns in two vectors, with the carry lookahead (word.h).
+    // 64 columns in two vectors, with the carry lookahead (decimal.h).
     static constexpr std::size_t group = 64;
     template <bool two>
-    AVX2 static bool add_group(const char *a, const char *b, std::size_t i, word &c, char *to)
+    static bool add_group(const char *a, const char *b, std::size_t i, word &c, char *to)
     {
         const __m256i zero = _mm256_set1_epi8('0');
         __m256i a0 = _mm256_sub_epi8(load(a + i), zero),
@@ -110,16 +120,16 @@ struct avx2_path {
     // 64 bytes a step, one test of both vectors' bits.
     // cppcheck-suppress unusedStructMember ; the walks (walks.h) read them as Path::scan
     static constexpr std::size_t scan = 64, scan_bits = 1;
-    AVX2 static word low_bytes(const char *p)
+    static word low_bytes(const char *p)
     {
         return mask(at_most(load(p), 0x20)) | mask(at_most(load(p + 32), 0x20)) << 32;
     }
-    AVX2 static word nondigit_bytes(const char *p)
+    static word nondigit_bytes(const char *p)
     {
         return ~(mask(digit_bytes(load(p))) | mask(digit_bytes(load(p + 32))) << 32);
     }
 
-    AVX2 static window_bits classify(const char *at)
+    static window_bits classify(const char *at)
     {
         __m256i w0 = load(at), w1 = load(at + 32);
         return {mask(spaces(w0)) | mask(spaces(w1)) << 32,
@@ -128,16 +138,16 @@ struct avx2_path {
 
     // Both operands loaded from their starts with the bytes past their ends
     // as zeros, summed as 32 columns at once.
-    AVX2 static char *sum_pair(const char *a, int la, const char *b, int lb, int n, char *to)
+    static char *sum_pair(const char *a, int la, const char *b, int lb, int n, char *to)
     {
-        __m256i s = _mm256_add_epi8(columns(a, la), columns(b, lb));
+        __m256i s = _mm256_add_epi8(operand_digits(a, la), operand_digits(b, lb));
         word c = 0;
         word into = carries(at_least_ten(s), at_least_nine(s), c);
         store(to, digits(s, static_cast<std::uint32_t>(into)));
         return to + n + static_cast<int>(into >> n & 1); // the carry out of the last column, a 1
     }
 
-    AVX2 static bool pack_unit(const char *p, char *out)
+    static bool pack_unit(const char *p, char *out)
     {
         const __m256i zero = _mm256_set1_epi8('0');
         const __m256i weights =
@@ -151,7 +161,7 @@ struct avx2_path {
         return true;
     }
 
-    AVX2 static void unpack_unit(const char *q, char *out)
+    static void unpack_unit(const char *q, char *out)
     {
         const __m256i low = _mm256_set1_epi8(0x0f), zero = _mm256_set1_epi8('0');
         __m256i v = load(q);
@@ -162,43 +172,14 @@ struct avx2_path {
     }
 };
 
-// The walks (kernels.h) instantiated for this path in functions of its own,
-// each flattened, walk and primitives all inlined, and compiled for AVX2.
-#define KERNEL AVX2 __attribute__((flatten))
-
-KERNEL std::size_t add_groups_avx2(const char *a, const char *b, std::size_t n, int &carry,
-                                   char *&out)
-{
-    return add_groups<avx2_path>(a, b, n, carry, out);
-}
-
-KERNEL const char *find_low_avx2(const char *p, const char *end)
-{
-    return find_low<avx2_path>(p, end);
-}
-
-KERNEL const char *find_nondigit_avx2(const char *p, const char *end)
-{
-    return find_nondigit<avx2_path>(p, end);
-}
-
-KERNEL void short_pairs_avx2(const char *&p, const char *end, long long &count, char *&out,
-                             const char *out_end)
-{
-    short_pairs<avx2_path>(p, end, count, out, out_end);
-}
-
-KERNEL std::size_t pack_avx2(const char *p, std::size_t n, char *out)
-{
-    return pack<avx2_path>(p, n, out);
-}
-
-KERNEL void unpack_avx2(const char *q, std::size_t n, char *out) { unpack<avx2_path>(q, n, out); }
-
 } // namespace
 
-const kernels avx2_kernels{"avx2",        avx2_path::group,   add_groups_avx2,
-                           find_low_avx2, find_nondigit_avx2, short_pairs_avx2,
-                           pack_avx2,     unpack_avx2};
+const kernels avx2_kernels = table_of<avx2_path>("avx2");
+
+#ifdef __clang__
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif

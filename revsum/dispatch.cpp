@@ -5,36 +5,62 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
-// The one place that says what runs where: the paths this processor can
-// run, the widest last.
-std::span<const kernels *const> this_machine()
+// The paths this build has, the portable one first, the widest last.
+const kernels *const built[] = {
+    &words_kernels,
+#ifdef AVX2_PATH
+    &avx2_kernels,
+#endif
+#ifdef NEON_PATH
+    &neon_kernels,
+#endif
+};
+
+// Whether this processor has the instructions of k, a check for each path
+// that needs one. x86's are asked of the processor itself
+// (__builtin_cpu_init): this may run before the runtime's own start-up has.
+bool runs([[maybe_unused]] const kernels &k)
 {
-    static const auto paths = [] {
-        std::array<const kernels *, 2> r{&word_kernels, nullptr};
-#ifdef REVSUM_AVX2
-        __builtin_cpu_init(); // this may run before the runtime's own start-up has asked
-        if (__builtin_cpu_supports("avx2"))
-            r[1] = &avx2_kernels;
+#ifdef AVX2_PATH
+    if (&k == &avx2_kernels) {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2");
+    }
 #endif
-#ifdef REVSUM_NEON
-        r[1] = &neon_kernels; // every aarch64 processor has NEON
-#endif
-        return r;
-    }();
-    return {paths.data(), paths[1] != nullptr ? std::size_t{2} : std::size_t{1}};
+    return true; // the words path, and NEON, which every aarch64 processor has
 }
 
-const kernels *in_use = &word_kernels; // until start-up has made the choice below
-[[maybe_unused]] const bool widest_in_use = use_path(this_machine().back()->name);
+// The paths this processor runs, in built's order, found once at start-up.
+struct found {
+    std::array<const kernels *, std::size(built)> paths;
+    std::size_t n;
+};
+
+found runnable_ones()
+{
+    found r{};
+    auto end = std::copy_if(std::begin(built), std::end(built), r.paths.begin(),
+                            [](const kernels *k) { return runs(*k); });
+    r.n = static_cast<std::size_t>(end - r.paths.begin());
+    return r;
+}
+
+const found runnable = runnable_ones();
+// The widest, put in use before main: nothing runs a kernel before then.
+const kernels *in_use = runnable.paths[runnable.n - 1];
 
 } // namespace
 
 const kernels &path() { return *in_use; }
 
-std::span<const kernels *const> runnable_paths() { return this_machine(); }
+std::span<const kernels *const> built_paths() { return built; }
+
+std::span<const kernels *const> runnable_paths() { return {runnable.paths.data(), runnable.n}; }
 
 bool use_path(std::string_view name)
 {

@@ -1,5 +1,5 @@
 // Which path runs on this machine: chosen once, at start-up, as the widest
-// this processor can run. All give the same bytes.
+// this processor can run. Every path gives the same bytes.
 #pragma once
 
 #include "kernels.h"
@@ -10,7 +10,11 @@
 // The kernels in use.
 const kernels &path();
 
-// The paths this machine can run, the word path first.
+// The paths this build has, the portable words path first, the widest last.
+std::span<const kernels *const> built_paths();
+
+// Those of them that this processor runs, in the same order; start-up puts
+// the last in use.
 std::span<const kernels *const> runnable_paths();
 
 // Puts the path of that name in use, so that tests can hold each path to the

@@ -2,8 +2,9 @@
 // time, for aarch64, where every processor has NEON.
 #include "paths.h"
 
-#ifdef REVSUM_NEON
+#ifdef NEON_PATH
 
+#include "decimal.h"
 #include "walks.h"
 #include "window.h"
 #include "word.h"
@@ -61,7 +62,7 @@ uint8x16_t digit_of(uint8x16_t v) { return vsubq_u8(v, vdupq_n_u8('0')); }
 
 // The digits of the 16 columns from 16 * q of an operand of n < 32 columns at
 // p, 0 past them.
-uint8x16_t columns(const char *p, int n, int q)
+uint8x16_t operand_digits(const char *p, int n, int q)
 {
     uint8x16_t keep = vld1q_u8(kept_columns + 32 - n + 16 * q);
     return vandq_u8(digit_of(load(p, q)), keep);
@@ -77,7 +78,7 @@ uint8x16_t spaces(uint8x16_t v)
 uint8x16_t digit_bytes(uint8x16_t v) { return vcleq_u8(digit_of(v), vdupq_n_u8(9)); }
 
 struct neon_path {
-    // 64 columns in four vectors, with the carry lookahead (word.h).
+    // 64 columns in four vectors, with the carry lookahead (decimal.h).
     static constexpr std::size_t group = 64;
     template <bool two>
     static bool add_group(const char *a, const char *b, std::size_t i, word &c, char *to)
@@ -129,8 +130,8 @@ struct neon_path {
     static char *sum_pair(const char *a, int la, const char *b, int lb, int n, char *to)
     {
         const uint8x16_t nine = vdupq_n_u8(9), eight = vdupq_n_u8(8);
-        uint8x16_t s0 = vaddq_u8(columns(a, la, 0), columns(b, lb, 0)),
-                   s1 = vaddq_u8(columns(a, la, 1), columns(b, lb, 1));
+        uint8x16_t s0 = vaddq_u8(operand_digits(a, la, 0), operand_digits(b, lb, 0)),
+                   s1 = vaddq_u8(operand_digits(a, la, 1), operand_digits(b, lb, 1));
         // The columns of 10 or more in the low 32 bits, of 9 or more above them.
         word both =
             bits(vcgtq_u8(s0, nine), vcgtq_u8(s1, nine), vcgtq_u8(s0, eight), vcgtq_u8(s1, eight));

@@ -1,21 +1,22 @@
-// The paths built into the program, each as the table of its kernels: the
-// word path everywhere; AVX2 on x86-64 and NEON on aarch64, unless the build
-// is portable (FILTERS_PORTABLE). dispatch.cpp picks the one that runs.
+// The paths built into the program, each as the table of its kernels, and
+// the one place that says which are built: the words path everywhere; AVX2 on
+// x86-64 and NEON on aarch64, unless the build is portable (FILTERS_PORTABLE).
+// dispatch.cpp picks the one that runs.
 #pragma once
 
 #include "kernels.h"
 
 // Eight bytes in a word at a time, on any processor (words.cpp).
-extern const kernels word_kernels;
+extern const kernels words_kernels;
 
 #if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
-#define REVSUM_AVX2 1
-// 32 bytes at a time, for x86-64 processors that have AVX2 (avx2.cpp).
+#define AVX2_PATH 1
+// 32 bytes at a time, for x86-64 processors with AVX2, BMI1 and BMI2 (avx2.cpp).
 extern const kernels avx2_kernels;
 #endif
 
 #if defined(__aarch64__) && !defined(FILTERS_PORTABLE)
-#define REVSUM_NEON 1
+#define NEON_PATH 1
 // 16 bytes at a time, for aarch64, where every processor has NEON (neon.cpp).
 extern const kernels neon_kernels;
 #endif

@@ -22,8 +22,8 @@
 //   pack_unit(p, out): packs a unit if its 64 bytes are digits, or says false;
 //   unpack_unit(q, out).
 // Each walk is flattened, its path's primitives all inlined into it; a path
-// whose instruction set the program is not built for (AVX2) inlines the walks
-// into functions of its own, compiled for that set.
+// whose instruction set the program is not built for (AVX2) includes this file
+// where its own file is compiled for that set, so that the walks are too.
 
 template <class Path, bool two>
 [[gnu::always_inline]] inline std::size_t add_groups_of(const char *a, const char *b, std::size_t n,
@@ -102,7 +102,7 @@ template <class Path> [[gnu::flatten]] inline void unpack(const char *q, std::si
         Path::unpack_unit(q, out);
 }
 
-// The table of a path whose instruction set the whole program is built for.
+// The table of a path's walks.
 template <class Path> constexpr kernels table_of(const char *name)
 {
     return {name,           Path::group,         add_groups<Path>,

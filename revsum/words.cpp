@@ -2,6 +2,7 @@
 // a word at a time, on any processor.
 #include "paths.h"
 
+#include "decimal.h"
 #include "walks.h"
 #include "window.h"
 #include "word.h"
@@ -61,7 +62,7 @@ void unpack16(word q, word &lo, word &hi)
 }
 
 struct word_path {
-    // A word of columns as one biased binary addition (word.h).
+    // A word of columns as one biased binary addition (decimal.h).
     static constexpr std::size_t group = 8;
     template <bool two>
     static bool add_group(const char *a, const char *b, std::size_t i, word &c, char *to)
@@ -100,10 +101,9 @@ struct word_path {
         window_bits bits{0, 0};
         for (std::ptrdiff_t k = 0; k < 8; k++) {
             word w = load_word(at + 8 * k), low = w & ~highs, ascii = ~w & highs;
-            bits.space |=
-                gather_highs(within(low, ascii, '\t', '\r') | within(low, ascii, ' ', ' '))
-                << 8 * k;
-            bits.digit |= gather_highs(within(low, ascii, '0', '9')) << 8 * k;
+            bits.space |= high_bits(within(low, ascii, '\t', '\r') | within(low, ascii, ' ', ' '))
+                          << 8 * k;
+            bits.digit |= high_bits(within(low, ascii, '0', '9')) << 8 * k;
         }
         return bits;
     }
@@ -146,4 +146,4 @@ struct word_path {
 
 } // namespace
 
-const kernels word_kernels = table_of<word_path>("words");
+const kernels words_kernels = table_of<word_path>("words");

@@ -1,7 +1,7 @@
 // Names cut by reads at every byte: whole, split at each position, and split
 // twice near the vector widths, each run with the input idle at every cut,
 // held to the reference listing and tab-separated lines on each path.
-#include "paths.h"
+#include "each_path.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace {
 
 using Cuts = OnEachPath;
-INSTANTIATE_TEST_SUITE_P(Paths, Cuts, each_path, path_name);
+INSTANTIATE_TEST_SUITE_P(Paths, Cuts, each_path(), path_name);
 
 // The listing of input in reads ending at the cuts, the input idle before each.
 std::string listed_cut(std::string_view input, const std::vector<std::size_t> &cuts,

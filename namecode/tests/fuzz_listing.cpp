@@ -5,6 +5,7 @@
 // without.
 #include "dispatch.h"
 #include "reference.h"
+#include "scoped_path.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -33,11 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (bool fold : {false, true}) {
         gen(fold);
         std::string want = reference(input), tsv = reference_tsv(input);
-        for (const char *name : path_names) {
-            const kernels *k = path_named(name);
-            if (k == nullptr)
-                continue;
-            use(*k);
+        for (const kernels *k : runnable_paths()) {
+            const scoped_path on(k->name);
             check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
             // Reads of random small sizes, 1 byte often, the input idle before some of
             // them; long inputs in odd-sized reads.

@@ -1,4 +1,4 @@
-#include "paths.h"
+#include "each_path.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 
 // Every case runs on each path, with the case folded and without.
 using Listing = OnEachPath;
-INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path, path_name);
+INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path(), path_name);
 
 TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
 {

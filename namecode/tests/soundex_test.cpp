@@ -1,5 +1,6 @@
-#include "paths.h"
+#include "each_path.h"
 #include "reference.h"
+#include "scoped_path.h"
 #include "soundex.h"
 
 #include <gtest/gtest.h>
@@ -93,17 +94,12 @@ TEST_F(Soundex, EachLetterHasItsDigitAndOtherBytesNone)
             want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
         }
         want += closing;
-        const kernels &saved = in_use();
-        for (const char *name : path_names) {
-            const kernels *k = path_named(name);
-            if (k == nullptr)
-                continue;
-            use(*k);
+        for (const kernels *k : runnable_paths()) {
+            const scoped_path on(k->name);
             for (std::size_t chunk : {std::size_t{1}, input.size()})
                 EXPECT_EQ(listed(input, chunk), want)
-                    << "chunk " << chunk << ", " << name << ", fold " << fold;
+                    << "chunk " << chunk << ", " << k->name << ", fold " << fold;
         }
-        use(saved);
     }
 }
 

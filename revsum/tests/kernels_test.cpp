@@ -4,35 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
-
-TEST(Dispatch, TheWidestPathThisMachineRunsIsInUseAndEachIsChosenByName)
-{
-    std::vector<std::string> names;
-    std::transform(runnable_paths().begin(), runnable_paths().end(), std::back_inserter(names),
-                   [](const kernels *k) { return k->name; });
-    std::vector<std::string> want{"words"};
-#if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
-        want.emplace_back("avx2");
-#elif defined(__aarch64__) && !defined(FILTERS_PORTABLE)
-    want.emplace_back("neon");
-#endif
-    EXPECT_EQ(names, want);
-    EXPECT_EQ(path().name, want.back()); // left so by every test that switches
-    EXPECT_FALSE(use_path("sse9"));
-    EXPECT_EQ(path().name, want.back());
-    for (const std::string &name : names) {
-        EXPECT_TRUE(use_path(name));
-        EXPECT_EQ(path().name, name);
-    }
-}
 
 const char *plain_find_low(const char *p, const char *end)
 {

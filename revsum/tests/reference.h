@@ -6,6 +6,7 @@
 #include "dispatch.h"
 #include "driver.h"
 #include "memory_io.h"
+#include "scoped_path.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,13 +18,13 @@ inline bool is_blank(char c)
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
-// Runs check on each path this machine can run, by name, the word path
+// Runs check on each path this machine can run, by name, the words path
 // first: every fast path is held to the same cases as the portable one. The
-// widest is left in use, as at start-up.
+// path in use before is put back.
 template <class Check> void on_each_path(Check check)
 {
     for (const kernels *k : runnable_paths()) {
-        use_path(k->name);
+        const scoped_path on(k->name);
         check();
     }
 }

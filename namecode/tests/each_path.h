@@ -1,17 +1,22 @@
-// Tests that run on each path's kernels by name, on the machines that have
-// them (the others skip them), each with the letter code table as it is by
-// default and with the case folded (-i): a suite is made of OnEachPath and
-// instantiated with each_path and path_name.
+// Tests that run on each path's kernels by name, on each path this build has
+// (skipped, saying so, where this processor cannot run it), each with the
+// letter code table as it is by default and with the case folded (-i): a
+// suite is made of OnEachPath and instantiated with each_path() and path_name.
 #pragma once
 
 #include "dispatch.h"
 #include "listing.h"
+#include "scoped_path.h"
 #include "soundex.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 struct path_case {
     const char *path;
@@ -22,25 +27,33 @@ class OnEachPath : public ::testing::TestWithParam<path_case> {
   protected:
     void SetUp() override
     {
-        const kernels *k = path_named(GetParam().path);
-        if (k == nullptr)
-            GTEST_SKIP() << "no " << GetParam().path << " path here";
+        if (!runnable(GetParam().path))
+            GTEST_SKIP() << "this processor cannot run the " << GetParam().path << " path";
+        on.emplace(GetParam().path); // which fails the test unless that path is then in use
         gen(GetParam().fold);
-        use(*k);
     }
     void TearDown() override
     {
         gen();
-        use(*saved);
+        on.reset();
     }
 
   private:
-    const kernels *saved = &in_use();
+    std::optional<scoped_path> on;
 };
 
-inline const auto each_path =
-    ::testing::Values(path_case{"avx2", false}, path_case{"neon", false}, path_case{"words", false},
-                      path_case{"avx2", true}, path_case{"neon", true}, path_case{"words", true});
+// Each path this build has, with the case as it is and folded.
+inline auto each_path()
+{
+    std::vector<path_case> cases;
+    const auto built = built_paths();
+    for (bool fold : {false, true})
+        std::transform(built.begin(), built.end(), std::back_inserter(cases),
+                       [&](const kernels *k) {
+                           return path_case{k->name, fold};
+                       });
+    return ::testing::ValuesIn(cases);
+}
 
 inline std::string path_name(const ::testing::TestParamInfo<path_case> &p)
 {

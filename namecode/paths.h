@@ -1,0 +1,32 @@
+// The paths built into the program, each as the table of its kernels, and
+// the one place that says which are built: the words path everywhere; AVX2 on
+// x86-64 and NEON on aarch64, unless the build is portable (FILTERS_PORTABLE).
+// dispatch.cpp picks the one that runs.
+#pragma once
+
+#include "kernels.h"
+
+#include <string_view>
+
+// Eight bytes in a word at a time, on any processor (words.cpp).
+extern const kernels words_kernels;
+
+// Two of its kernels, which NEON's table takes for long names: the first
+// whitespace byte in [p, end), or end; and feed_code, passing over eight
+// bytes at a time where they hold no digit.
+const char *find_space_words(const char *p, const char *end);
+void feed_code_words(coder &c, std::string_view piece);
+
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
+#define AVX2_PATH 1
+// A window in two vectors of 32 bytes, for x86-64 processors with AVX2, BMI1
+// and BMI2 (avx2.cpp).
+extern const kernels avx2_kernels;
+#endif
+
+#if defined(__aarch64__) && !defined(FILTERS_PORTABLE)
+#define NEON_PATH 1
+// A window in four vectors of 16 bytes, for aarch64, where every processor
+// has NEON (neon.cpp).
+extern const kernels neon_kernels;
+#endif
