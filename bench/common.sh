@@ -6,9 +6,11 @@
 #   --core N        the core that every timed run is pinned to (the last
 #                   core unless given; BENCH_CORE too)
 # Builds run on the other cores (BENCH_BUILD_CORES, a taskset list, to choose).
-# Each shape's hyperfine JSON goes to bench/out/PROGRAM/, and the run's, with
-# every shape in it, to bench/out/PROGRAM.json, from which bench/report.py
-# writes HACKING.md's tables and bench/out/chart.svg.
+# Everything a run writes is in bench/out/, which git ignores: the builds,
+# the inputs, each shape's hyperfine JSON in bench/out/PROGRAM/, and the run's,
+# with every shape in it, in bench/out/PROGRAM.json. Only bench/report.py
+# --update, a step of its own, writes tracked files from it (bench/RESULTS.md,
+# bench/chart.svg, bench/runs/).
 set -euo pipefail
 program=${program:?}
 usage="usage: bench/$program.sh --against REV [--runs N] [--core N]"
@@ -48,7 +50,7 @@ echo "the floor: cat to /dev/null of cp copies of a shape's input and expected o
     echo "core	$core"
     echo "runs	$runs"
     echo "against	$rev"
-    echo "this	$(git rev-parse HEAD)$(git diff --quiet HEAD -- . ':!bench' ':!HACKING.md' || echo ' with changes')"
+    echo "this	$(git rev-parse HEAD)$(git diff --quiet HEAD -- . ':!bench' ':!*.md' || echo ' with changes')"
     echo "load_start	$(cut -d' ' -f1-3 /proc/loadavg)"
 } >"$runs_dir/run.tsv"
 
@@ -68,8 +70,8 @@ configure() {
 # This tree's builds, and those of REV in bench/out/REV/, built once in a
 # scratch worktree that is removed after (rm -rf bench/out/REV to build
 # them again).
-configure . "build-rel" && configure . "build-rel-portable" portable
-prog=build-rel/$program/$program portable=build-rel-portable/$program/$program
+configure . "$out/build-rel" && configure . "$out/build-rel-portable" portable
+prog=$out/build-rel/$program/$program portable=$out/build-rel-portable/$program/$program
 old_dir=$out/${rev:0:12}
 if [ ! -x "$old_dir/portable/$program" ]; then
     scratch=$(mktemp -d)
@@ -196,8 +198,7 @@ peak() {
 }
 
 # finish: the load at the end, the scratch space and the wall time into the
-# run's record, which bench/report.py gathers into bench/out/PROGRAM.json and
-# writes HACKING.md's tables and the chart from.
+# run's record, which bench/report.py gathers into bench/out/PROGRAM.json.
 finish() {
     {
         echo "load_end	$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -206,6 +207,6 @@ finish() {
     } >>"$runs_dir/run.tsv"
     echo "at the end: $(uptime)"
     python3 bench/report.py gather "$program"
-    python3 bench/report.py
-    echo "took $((SECONDS - started)) s; bench/out/$program.json, HACKING.md's tables and bench/out/chart.svg written"
+    echo "took $((SECONDS - started)) s; bench/out/$program.json written:" \
+        "bench/report.py --update puts it in bench/RESULTS.md and bench/chart.svg"
 }

@@ -8,14 +8,14 @@
 #   namecode-names  names of 2 to 12 bytes (bench/gen_names.cpp), per name;
 #   revsum-short    pairs of 1 to 20 digits each (bench/gen_pairs.cpp), per pair;
 #   revsum-long     one pair of two long operands, per column (digit of each).
-# BUILD_DIR is an aarch64 cross build (build-rel-aarch64 unless given); it is
+# BUILD_DIR is an aarch64 cross build (bench/out/build-rel-aarch64 unless given); it is
 # configured with the aarch64-linux preset if it is not one yet, and only the
 # two programs are built in it. The inputs go to bench/out.
 # Usage: bench/guest-instructions.sh SHAPE [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 shape=${1:?usage: bench/guest-instructions.sh namecode-names|revsum-short|revsum-long [BUILD_DIR]}
-build=${2:-build-rel-aarch64}
+build=${2:-bench/out/build-rel-aarch64}
 out=bench/out
 mkdir -p "$out"
 export QEMU_LD_PREFIX=${QEMU_LD_PREFIX:-/usr/aarch64-linux-gnu}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of namecode: this tree's two plain Release builds (without LTO),
-# build-rel, which takes the AVX2 path on processors that have it, and
-# build-rel-portable, the word path that every other processor takes, timed
+# bench/out/build-rel, which takes the AVX2 path on processors that have it, and
+# bench/out/build-rel-portable, the word path that every other processor takes, timed
 # by hyperfine side by side with the same two builds of REV, the release
 # before, on the same input files, and the floor (cat of cp copies of the
 # input and of the listing) after them. Every build's listing is first
@@ -18,7 +18,7 @@
 #   pipes      the 8,000,000 names through cat | namecode | cat, against the
 #              input and the listing each through cat | cat.
 # Then peak memory on the names and on the 1 GiB name. Inputs and listings
-# (about 3.9 GB) stay in bench/out for the next run.
+# (4.8 GB measured, du -cb) stay in bench/out for the next run.
 # Usage: bench/namecode.sh --against REV [--runs N] [--core N]
 set -euo pipefail
 cd "$(dirname "$0")/.."

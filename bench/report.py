@@ -6,8 +6,14 @@
   report.py line FILE      one shape's line of the script's output
   report.py gather PROGRAM bench/out/PROGRAM/ (run.tsv, shapes.tsv and a
                            hyperfine JSON a shape) into bench/out/PROGRAM.json
-  report.py                HACKING.md's tables, between its marker lines, and
-                           bench/out/chart.svg, from bench/out/PROGRAM.json
+  report.py --update       bench/out/PROGRAM.json of each program that has one
+                           kept as bench/runs/PROGRAM.json, then bench/RESULTS.md's
+                           tables, between its marker lines, and bench/chart.svg
+                           drawn from bench/runs/PROGRAM.json
+
+The benchmark scripts write only in bench/out/, which git ignores; --update
+is the one step that changes tracked files, so that the tables, the chart and
+the runs they were made from change together.
 
 Every time is the median of hyperfine's runs. A ratio "this / REV" is this
 tree's build over the same build of the release before, on the same files:
@@ -18,10 +24,14 @@ import html
 import json
 import math
 import os
+import shutil
 import statistics
 import sys
 
 OUT = "bench/out"
+RUNS = "bench/runs"
+RESULTS = "bench/RESULTS.md"
+CHART = "bench/chart.svg"
 PROGRAMS = ("namecode", "revsum")
 BUILDS = ("AVX2", "portable")
 
@@ -170,17 +180,17 @@ def tables(run):
     return "\n".join(lines)
 
 
-def hacking(runs):
-    """HACKING.md with each program's tables put between its marker lines."""
-    text = open("HACKING.md").read()
+def results(runs):
+    """bench/RESULTS.md with each program's tables put between its marker lines."""
+    text = open(RESULTS).read()
     for program, run in runs.items():
-        begin = f"<!-- {program} figures: written by bench/report.py from bench/out/{program}.json -->"
+        begin = f"<!-- {program} figures: written by bench/report.py --update from {RUNS}/{program}.json -->"
         end = f"<!-- end of {program} figures -->"
         head, found, rest = text.partition(begin + "\n")
         if not found or end not in rest:
-            sys.exit(f"report.py: HACKING.md has no lines {begin} and {end}")
+            sys.exit(f"report.py: {RESULTS} has no lines {begin} and {end}")
         text = head + begin + "\n" + tables(run) + "\n" + end + rest[rest.index(end) + len(end):]
-    with open("HACKING.md", "w") as f:
+    with open(RESULTS, "w") as f:
         f.write(text)
 
 
@@ -260,7 +270,7 @@ def chart(runs):
             svg.append(f'<polyline points="{" ".join(points)}" fill="none" stroke="{COLOURS[key]}" '
                        f'stroke-width="{2 if not dash else 1.5}" stroke-dasharray="{dash}"/>')
     svg.append("</svg>")
-    with open(f"{OUT}/chart.svg", "w") as f:
+    with open(CHART, "w") as f:
         f.write("\n".join(svg) + "\n")
 
 
@@ -272,10 +282,13 @@ def main():
         print(line(args[1]))
     elif args[:1] == ["gather"] and len(args) == 2:
         gather(args[1])
-    elif not args:
-        runs = {p: json.load(open(f"{OUT}/{p}.json")) for p in PROGRAMS
-                if os.path.exists(f"{OUT}/{p}.json")}
-        hacking(runs)
+    elif args == ["--update"]:
+        for p in PROGRAMS:
+            if os.path.exists(f"{OUT}/{p}.json"):
+                shutil.copyfile(f"{OUT}/{p}.json", f"{RUNS}/{p}.json")
+        runs = {p: json.load(open(f"{RUNS}/{p}.json")) for p in PROGRAMS
+                if os.path.exists(f"{RUNS}/{p}.json")}
+        results(runs)
         chart(runs)
     else:
         sys.exit(__doc__)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of revsum: this tree's two plain Release builds (without LTO),
-# build-rel, which takes the AVX2 paths on processors that have them, and
-# build-rel-portable, the word paths that every processor without a vector
+# bench/out/build-rel, which takes the AVX2 paths on processors that have them, and
+# bench/out/build-rel-portable, the word paths that every processor without a vector
 # path takes, timed by hyperfine side by side with the same two builds of REV,
 # the release before, on the same input files, and the floor (cat of cp
 # copies of the input and of the sums) after them. Every build's sums are
@@ -16,8 +16,8 @@
 #   pipes  the 1,000 long pairs through cat | revsum | cat, against the input
 #          and the sums each through cat | cat.
 # Then peak memory on the long pairs, on two 1,000,000-digit operands, and on
-# the huge pair from the file and from a pipe. Inputs and sums (about 2.4 GB)
-# stay in bench/out for the next run.
+# the huge pair from the file and from a pipe. Inputs and sums (2.5 GB
+# measured, du -cb) stay in bench/out for the next run.
 # Usage: bench/revsum.sh --against REV [--runs N] [--core N]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -170,24 +170,16 @@ dpkg-deb -c "$deb" | tee "$scratch/contents"
 for f in ./usr/bin/namecode ./usr/bin/revsum \
     ./usr/share/man/man1/namecode.1.gz ./usr/share/man/man1/revsum.1.gz \
     ./usr/share/doc/namecode-revsum/copyright ./usr/share/doc/namecode-revsum/changelog.gz \
-    ./usr/share/doc/namecode-revsum/README.md.gz ./usr/share/doc/namecode-revsum/HACKING.md.gz; do
+    ./usr/share/doc/namecode-revsum/README.md.gz ./usr/share/doc/namecode-revsum/HACKING.md.gz \
+    ./usr/share/doc/namecode-revsum/large-inputs.md.gz ./usr/share/doc/namecode-revsum/RESULTS.md.gz; do
     grep -q " $f\$" "$scratch/contents" || { echo "missing from the package: $f"; exit 1; }
 done
 
 unpacked=$scratch/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 
-# Every link of the installed documents to a file names one beside them
-# (links to their own headings and to the web aside).
-doc=$unpacked/usr/share/doc/namecode-revsum
-for text in README.md.gz HACKING.md.gz; do
-    links=$(zcat "$doc/$text" | grep -o '\]([^)]*)' | sed 's/^](//; s/)$//' | grep -v -e '^#' -e '^[a-z]*:' || true)
-    [ -n "$links" ] || { echo "the installed $text links to no file"; exit 1; }
-    for link in $links; do
-        [ -f "$doc/$link" ] || { echo "the installed $text links to $link, which is not in $doc"; exit 1; }
-    done
-    echo "the installed $text's links:" $links
-done
+# Every link of the installed documents to a file names one beside them.
+packaging/check-links.sh "$unpacked/usr/share/doc/namecode-revsum"
 
 # Control-flow protection shows only when every object linked in is marked,
 # the C library's start files too; where they are not (Debian 12 and 13 on

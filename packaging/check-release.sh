@@ -5,7 +5,8 @@
 #   folders holds the same bytes;
 # - sha256sum -c SHA256SUMS passes, and it names every other file of dist/;
 # - each static tarball holds its one top folder and exactly the programs,
-#   pages and documents, and its programs list the examples under their
+#   pages and documents, every link of its documents naming a file it holds,
+#   and its programs list the examples under their
 #   emulator with no target libraries at hand (no QEMU_LD_PREFIX, an empty
 #   folder as -L); x86-64's in an empty root, a folder holding only the
 #   program and the example;
@@ -64,7 +65,9 @@ declare -A emulator=([x86_64-linux]='' [i686-linux]=qemu-i386 [aarch64-linux]=qe
 # What a tarball ships besides the programs, and where the tree has it.
 doc=share/doc/namecode-revsum
 declare -A shipped=([share/man/man1/namecode.1]=man/namecode.1 [share/man/man1/revsum.1]=man/revsum.1
-    [$doc/README.md]=README.md [$doc/LICENSE]=LICENSE)
+    [$doc/README.md]=README.md [$doc/LICENSE]=LICENSE [$doc/HACKING.md]=HACKING.md
+    [$doc/doc/large-inputs.md]=doc/large-inputs.md [$doc/bench/RESULTS.md]=bench/RESULTS.md
+    [$doc/bench/chart.svg]=bench/chart.svg)
 for f in names.txt names.expected pairs.txt pairs.expected; do shipped[$doc/examples/$f]=examples/$f; done
 want=$(printf '%s\n' bin/namecode bin/revsum "${!shipped[@]}" | sort)
 empty=$scratch/empty
@@ -83,6 +86,7 @@ for target in x86_64-linux i686-linux aarch64-linux armhf-linux ppc64el-linux ri
     for f in "${!shipped[@]}"; do
         cmp "$top/$f" "$first/${shipped[$f]}" || { echo "$tarball: $f is not the tree's ${shipped[$f]}"; exit 1; }
     done
+    "$tree/packaging/check-links.sh" "$top/$doc"
     for program in namecode revsum; do
         ! readelf -lW "$top/bin/$program" | grep -q ' INTERP ' ||
             { echo "$target: $program asks for a program interpreter: not static"; exit 1; }

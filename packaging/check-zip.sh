@@ -3,7 +3,7 @@
 # programs, README.txt, LICENSE.txt, the manual pages as text and the
 # examples; that its text files (README.txt, LICENSE.txt and the pages) end
 # every line in CR LF, the license being the tree's; that the examples are the
-# tree's, byte for byte.
+# tree's, byte for byte; that every file README.txt lists is there.
 # Then runs the unpacked programs under Wine on the unpacked examples, directly
 # and through cmd with its own redirections, as README.txt shows, in the
 # build's own Wine prefix.
@@ -53,6 +53,7 @@ fi
 for f in $examples; do
     cmp "$top/$f" "$f" || { echo "$f differs from the tree's"; exit 1; }
 done
+packaging/check-links.sh "$top"
 echo "files, line ends and examples: ok"
 
 # In the build's own Wine prefix, made if the build has none.

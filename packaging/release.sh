@@ -6,7 +6,8 @@
 #                                     namecode-revsum-V-T/: bin/ with both programs
 #                                     linked statically, share/man/man1/ with their
 #                                     pages, share/doc/namecode-revsum/ with
-#                                     README.md, LICENSE and the examples
+#                                     README.md, the documents it links,
+#                                     LICENSE and the examples
 #   namecode-revsum-V-windows-x64.zip and -x86.zip, the Windows ZIPs
 #   namecode-revsum_V_amd64.deb       the Debian package
 #   SHA256SUMS                        of all of them
