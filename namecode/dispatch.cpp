@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "avx2.h"
+#include "avx512.h"
 #include "neon.h"
 #include "words.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 // This processor's kernels, the fastest first.
 const kernels *const paths[] = {
+#ifdef NAMECODE_AVX512
+    &avx512_kernels,
+#endif
 #ifdef NAMECODE_AVX2
     &avx2_kernels,
 #endif
@@ -22,6 +26,16 @@ const kernels *const paths[] = {
 
 bool runs([[maybe_unused]] const kernels &k)
 {
+#ifdef NAMECODE_AVX512
+    if (&k == &avx512_kernels) {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bitalg") &&
+               __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2");
+    }
+#endif
 #ifdef NAMECODE_AVX2
     if (&k == &avx2_kernels) {
         __builtin_cpu_init(); // this may run before the runtime's own start-up has asked

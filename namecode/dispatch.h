@@ -1,6 +1,7 @@
 // The kernels for the processor that runs the program, picked once at
-// start-up: AVX2 on x86-64 where the processor has it, NEON on aarch64, the
-// portable word-at-a-time kernels everywhere else. Each gives the same bytes.
+// start-up: AVX-512, else AVX2, on x86-64 where the processor has it, NEON on
+// aarch64, the portable word-at-a-time kernels everywhere else. Each gives the
+// same bytes.
 #pragma once
 
 #include "kernels.h"
@@ -8,7 +9,7 @@
 #include <string_view>
 
 // Every path's name, whether or not this build has it and this processor runs it.
-inline constexpr const char *path_names[] = {"avx2", "neon", "words"};
+inline constexpr const char *path_names[] = {"avx512", "avx2", "neon", "words"};
 
 // The kernels in use: this processor's fastest, unless use() said otherwise.
 const kernels &in_use();

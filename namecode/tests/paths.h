@@ -38,9 +38,10 @@ class OnEachPath : public ::testing::TestWithParam<path_case> {
     const kernels *saved = &in_use();
 };
 
-inline const auto each_path =
-    ::testing::Values(path_case{"avx2", false}, path_case{"neon", false}, path_case{"words", false},
-                      path_case{"avx2", true}, path_case{"neon", true}, path_case{"words", true});
+inline const auto each_path = ::testing::Values(
+    path_case{"avx512", false}, path_case{"avx2", false}, path_case{"neon", false},
+    path_case{"words", false}, path_case{"avx512", true}, path_case{"avx2", true},
+    path_case{"neon", true}, path_case{"words", true});
 
 inline std::string path_name(const ::testing::TestParamInfo<path_case> &p)
 {
