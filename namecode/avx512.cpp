@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <string_view>
 
 // Each function here is compiled for these extensions whatever the rest of the
 // program is compiled for, and called only once dispatch.cpp has found the
@@ -54,13 +55,15 @@ constexpr row back = make_row([](unsigned i) { return i - 1; });
 // where it equals the one that a shuffle gives for its low four bits; 0x80
 // where none has them equals no byte below 0x80, and the shuffle gives 0 for
 // the bytes from 0x80 up, which none equals either.
+// A constant in memory, not built from a broadcast in the loop.
+constexpr row by_low = make_row([](unsigned i) {
+    constexpr std::string_view lane = " \x80\x80\x80\x80\x80\x80\x80\x80\t\n\v\f\r\x80\x80";
+    return lane[i % 16];
+});
+
 AVX512 std::uint64_t spaces(__m512i v)
 {
-    constexpr char none = static_cast<char>(0x80);
-    const __m512i by_low =
-        _mm512_broadcast_i32x4(_mm_setr_epi8(' ', none, none, none, none, none, none, none, none,
-                                             '\t', '\n', '\v', '\f', '\r', none, none));
-    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(by_low, v), v);
+    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(vec(by_low), v), v);
 }
 
 // The letter code table's entries for the bytes below 0x80, the only ones
@@ -184,17 +187,16 @@ struct names {
     __m512i starts, ends;
 };
 
-// Writes from d the lines of the count names in v, each at most field bytes
-// long, whose digits are found (codes in order) at the ranks first and
-// count. Each store of 64 bytes may pass the lines' end, by up to 63 bytes.
-AVX512 char *whole_lines(char *d, __m512i v, const names &at, unsigned count, __m512i first,
-                         __m512i digits, __m512i found)
-{
-    static_assert(most_names * line_bytes + 63 <= window_room);
-    __m512i low = digit_table(digits_low, first, digits, found);
-    __m512i high = digit_table(digits_high, first, digits, found);
-    std::size_t bytes = std::size_t{count} * line_bytes;
-    for (std::size_t i = 0; 64 * i < bytes; i++) {
+// The lines of a window's names, in 64-byte chunks: the window's bytes v,
+// its names and their halves of the digit table.
+struct lines {
+    __m512i v;
+    names at;
+    __m512i low, high;
+
+    // Stores chunk i of the lines at d.
+    [[gnu::always_inline]] AVX512 void put(char *d, std::size_t i) const
+    {
         const chunk &c = chunks[i];
         __m512i line = vec(c.line);
         __m512i out = _mm512_permutex2var_epi8(low, vec(c.pick), high);
@@ -202,6 +204,29 @@ AVX512 char *whole_lines(char *d, __m512i v, const names &at, unsigned count, __
         __mmask64 name = _mm512_cmplt_epu8_mask(from, _mm512_permutexvar_epi8(line, at.ends));
         store(d + 64 * i, _mm512_mask_permutexvar_epi8(out, name, from, v));
     }
+};
+
+// Chunks stored whatever the window holds: the lines of nine names, which
+// few windows of short names pass, so that the loop after them is seldom
+// entered and its end seldom mispredicted.
+constexpr std::size_t always_stored = 6;
+
+// Writes from d the lines of the count names in v, each at most field bytes
+// long, whose digits are found (codes in order) at the ranks first and
+// count. The stores of 64 bytes may pass the lines' end, by up to 63 bytes
+// or to always_stored chunks.
+AVX512 char *whole_lines(char *d, __m512i v, const names &at, unsigned count, __m512i first,
+                         __m512i digits, __m512i found)
+{
+    static_assert(most_names * line_bytes + 63 <= window_room);
+    static_assert(always_stored * 64 <= window_room);
+    const lines l{v, at, digit_table(digits_low, first, digits, found),
+                  digit_table(digits_high, first, digits, found)};
+    for (std::size_t i = 0; i < always_stored; i++)
+        l.put(d, i);
+    std::size_t bytes = std::size_t{count} * line_bytes;
+    for (std::size_t i = always_stored; 64 * i < bytes; i++)
+        l.put(d, i);
     return d + bytes;
 }
 
