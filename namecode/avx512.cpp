@@ -110,28 +110,31 @@ AVX512 __m512i ranks(std::uint64_t m)
 
 // The lines of a window's names, none longer than the field, are all
 // line_bytes long, so each output byte's line and column are known ahead:
-// the tables below give them for each 64 bytes of the lines. A line's digits
-// come from a table of 128 bytes: three for each name, then a blank and a
-// line feed.
+// the chunk tables below give them for each 64 bytes of the lines. Each
+// output byte is then one of 128: the window's 64 bytes, or one of a digit
+// table's, which holds three digits for each of 20 lines, then a blank and
+// a line feed. A window's first split chunks take the table of its lines 0
+// to 19, the others that of the lines from the first of chunk split on.
 constexpr std::size_t line_bytes = indent + field + 5;
 constexpr std::size_t most_names = 32; // of one byte each, and a separator
-constexpr unsigned blank_at = 3 * most_names, line_feed_at = blank_at + 1;
-static_assert(line_feed_at < 128);
+constexpr std::size_t chunk_count = (most_names * line_bytes + 63) / 64;
+constexpr unsigned table_lines = 20, blank_at = 3 * table_lines, line_feed_at = blank_at + 1;
+constexpr std::size_t split = 12;
+constexpr unsigned later_lines = 64 * split / line_bytes; // the second table's first line
 
 struct chunk {
     row line; // the output byte's line
     // Added to its line's start: the name byte it is where it is one (first
     // byte again in the code's first column); 0x80 where it is none.
     row from;
-    row pick; // its entry in the digit table where it is not a name byte
+    row pick; // where it is not a name byte: its digit table entry, past 64
 };
-
-constexpr std::size_t chunk_count = (most_names * line_bytes + 63) / 64;
 
 constexpr std::array<chunk, chunk_count> make_chunks()
 {
     std::array<chunk, chunk_count> made{};
     for (std::size_t c = 0; c < chunk_count; c++) {
+        std::size_t first_line = c < split ? 0 : later_lines;
         for (std::size_t i = 0; i < 64; i++) {
             std::size_t line = (64 * c + i) / line_bytes, col = (64 * c + i) % line_bytes;
             std::size_t from = 0x80, pick = blank_at;
@@ -139,39 +142,54 @@ constexpr std::array<chunk, chunk_count> make_chunks()
                 from = col - indent;
             else if (col == indent + field)
                 from = 0;
-            else if (col < line_bytes - 1 && col > indent + field)
-                pick = 3 * line + col - (indent + field + 1);
+            else if (col > indent + field && col < line_bytes - 1)
+                pick = 3 * (line - first_line) + col - (indent + field + 1);
             else if (col == line_bytes - 1)
                 pick = line_feed_at;
             made[c].line.b[i] = static_cast<unsigned char>(line);
             made[c].from.b[i] = static_cast<unsigned char>(from);
-            made[c].pick.b[i] = static_cast<unsigned char>(pick);
+            made[c].pick.b[i] = static_cast<unsigned char>(64 + pick);
         }
     }
     return made;
 }
 
+// Every line of a chunk is in its digit table, but those past the most a
+// window has.
+constexpr bool tables_cover()
+{
+    for (std::size_t c = 0; c < chunk_count; c++) {
+        std::size_t first_line = c < split ? 0 : later_lines;
+        std::size_t lo = 64 * c / line_bytes,
+                    hi = std::min((64 * c + 63) / line_bytes, most_names - 1);
+        if (lo < first_line || hi >= first_line + table_lines)
+            return false;
+    }
+    return true;
+}
+static_assert(tables_cover());
+
 constexpr std::array<chunk, chunk_count> chunks = make_chunks();
 
-// The digit table's entries, its first 64 bytes and its last: the name and
-// digit of each, 0xff where none, and what is there without a digit.
+// The digit table's entries from its first line on: each entry's line and
+// digit, 0xff where none, and what is there without a digit.
 struct digit_rows {
     row name, digit, plain;
 };
 
-constexpr digit_rows make_digit_rows(unsigned from)
+constexpr digit_rows make_digit_rows(unsigned first_line)
 {
-    return {make_row([=](unsigned i) { return i + from < blank_at ? (i + from) / 3 : 0; }),
-            make_row([=](unsigned i) { return i + from < blank_at ? (i + from) % 3 : 0xff; }),
-            make_row([=](unsigned i) {
-                return i + from < blank_at ? '0' : i + from == line_feed_at ? '\n' : ' ';
+    return {make_row([=](unsigned i) { return i < blank_at ? i / 3 + first_line : 0; }),
+            make_row([](unsigned i) { return i < blank_at ? i % 3 : 0xff; }),
+            make_row([](unsigned i) {
+                return i < blank_at ? '0' : i == line_feed_at ? '\n' : ' ';
             })};
 }
 
-constexpr digit_rows digits_low = make_digit_rows(0), digits_high = make_digit_rows(64);
+constexpr digit_rows early_digits = make_digit_rows(0), later_digits = make_digit_rows(later_lines);
 
-// Half the digit table: each name's digit d is the digit found at its first
-// one's rank plus d, where it has more than d.
+// A digit table: each name's digit d is the digit found at its first one's
+// rank plus d, where it has more than d.
 AVX512 __m512i digit_table(const digit_rows &r, __m512i first, __m512i count, __m512i found)
 {
     __m512i name = vec(r.name), digit = vec(r.digit);
@@ -181,28 +199,28 @@ AVX512 __m512i digit_table(const digit_rows &r, __m512i first, __m512i count, __
 }
 
 // A window's names in vectors: the offsets of their starts and of the bytes
-// after them, in order, and of each name's first digit and its count of them.
-// Only the first count bytes of each mean anything.
+// after them, in order. Only the first count bytes of each mean anything.
 struct names {
     __m512i starts, ends;
 };
 
 // The lines of a window's names, in 64-byte chunks: the window's bytes v,
-// its names and their halves of the digit table.
+// its names and the digit table of the chunks being stored.
 struct lines {
     __m512i v;
     names at;
-    __m512i low, high;
+    __m512i digits;
 
-    // Stores chunk i of the lines at d.
+    // Stores chunk i of the lines at d: the name's bytes where the column
+    // is within the name, the entries of the digit table elsewhere.
     [[gnu::always_inline]] AVX512 void put(char *d, std::size_t i) const
     {
         const chunk &c = chunks[i];
         __m512i line = vec(c.line);
-        __m512i out = _mm512_permutex2var_epi8(low, vec(c.pick), high);
         __m512i from = _mm512_add_epi8(_mm512_permutexvar_epi8(line, at.starts), vec(c.from));
         __mmask64 name = _mm512_cmplt_epu8_mask(from, _mm512_permutexvar_epi8(line, at.ends));
-        store(d + 64 * i, _mm512_mask_permutexvar_epi8(out, name, from, v));
+        __m512i pick = _mm512_mask_mov_epi8(vec(c.pick), name, from);
+        store(d + 64 * i, _mm512_permutex2var_epi8(v, pick, digits));
     }
 };
 
@@ -219,14 +237,18 @@ AVX512 char *whole_lines(char *d, __m512i v, const names &at, unsigned count, __
                          __m512i digits, __m512i found)
 {
     static_assert(most_names * line_bytes + 63 <= window_room);
-    static_assert(always_stored * 64 <= window_room);
-    const lines l{v, at, digit_table(digits_low, first, digits, found),
-                  digit_table(digits_high, first, digits, found)};
+    static_assert(always_stored * 64 <= window_room && always_stored <= split);
+    lines l{v, at, digit_table(early_digits, first, digits, found)};
     for (std::size_t i = 0; i < always_stored; i++)
         l.put(d, i);
-    std::size_t bytes = std::size_t{count} * line_bytes;
-    for (std::size_t i = always_stored; 64 * i < bytes; i++)
+    std::size_t bytes = std::size_t{count} * line_bytes, i = always_stored;
+    for (; i < split && 64 * i < bytes; i++)
         l.put(d, i);
+    if (64 * i < bytes) {
+        l.digits = digit_table(later_digits, first, digits, found);
+        for (; 64 * i < bytes; i++)
+            l.put(d, i);
+    }
     return d + bytes;
 }
 
