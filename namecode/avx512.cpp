@@ -46,6 +46,14 @@ AVX512 __m512i vec(const row &r) { return _mm512_load_si512(r.b); }
 
 AVX512 void store(void *p, __m512i v) { _mm512_storeu_si512(p, v); }
 
+// Each byte of table at the low six bits of the index byte: vpermb, written
+// with every byte kept, as GCC 12's plain form leaves an unused operand
+// undefined and warns of it where the sanitizers' build inlines it.
+AVX512 __m512i permute(__m512i index, __m512i table)
+{
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, table);
+}
+
 constexpr row iota = make_row([](unsigned i) { return i; });
 // Each byte's offset less one; the first byte's is not used.
 constexpr row back = make_row([](unsigned i) { return i - 1; });
@@ -103,7 +111,7 @@ constexpr row quad_low = make_row([](unsigned i) { return i & 8; });
 AVX512 __m512i ranks(std::uint64_t m)
 {
     __m512i all = _mm512_set1_epi64(static_cast<long long>(m));
-    __m512i own = _mm512_and_si512(_mm512_permutexvar_epi8(vec(byte_of), all), vec(bits_below));
+    __m512i own = _mm512_and_si512(permute(vec(byte_of), all), vec(bits_below));
     __m512i lower = _mm512_popcnt_epi64(_mm512_and_si512(all, vec(bytes_below)));
     return _mm512_add_epi8(_mm512_popcnt_epi8(own), _mm512_shuffle_epi8(lower, vec(quad_low)));
 }
@@ -193,8 +201,8 @@ constexpr digit_rows early_digits = make_digit_rows(0), later_digits = make_digi
 AVX512 __m512i digit_table(const digit_rows &r, __m512i first, __m512i count, __m512i found)
 {
     __m512i name = vec(r.name), digit = vec(r.digit);
-    __mmask64 has = _mm512_cmplt_epu8_mask(digit, _mm512_permutexvar_epi8(name, count));
-    __m512i at = _mm512_add_epi8(_mm512_permutexvar_epi8(name, first), digit);
+    __mmask64 has = _mm512_cmplt_epu8_mask(digit, permute(name, count));
+    __m512i at = _mm512_add_epi8(permute(name, first), digit);
     return _mm512_mask_permutexvar_epi8(vec(r.plain), has, at, found);
 }
 
@@ -217,8 +225,8 @@ struct lines {
     {
         const chunk &c = chunks[i];
         __m512i line = vec(c.line);
-        __m512i from = _mm512_add_epi8(_mm512_permutexvar_epi8(line, at.starts), vec(c.from));
-        __mmask64 name = _mm512_cmplt_epu8_mask(from, _mm512_permutexvar_epi8(line, at.ends));
+        __m512i from = _mm512_add_epi8(permute(line, at.starts), vec(c.from));
+        __mmask64 name = _mm512_cmplt_epu8_mask(from, permute(line, at.ends));
         __m512i pick = _mm512_mask_mov_epi8(vec(c.pick), name, from);
         store(d + 64 * i, _mm512_permutex2var_epi8(v, pick, digits));
     }
@@ -310,8 +318,8 @@ AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const c
             __m512i e = entries(path.t, v);
             std::uint64_t digits = digit_bits(e, 0) & ~starts;
             __m512i rank = ranks(digits);
-            __m512i first = _mm512_permutexvar_epi8(at.starts, rank);
-            __m512i many = _mm512_sub_epi8(_mm512_permutexvar_epi8(at.ends, rank), first);
+            __m512i first = permute(at.starts, rank);
+            __m512i many = _mm512_sub_epi8(permute(at.ends, rank), first);
             d = whole_lines(d, v, at, count, first, many, _mm512_maskz_compress_epi8(digits, e));
             // The start after the last name that ends here.
             std::uint64_t after = _pdep_u64(std::uint64_t{1} << count, starts);
