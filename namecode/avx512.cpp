@@ -63,16 +63,13 @@ constexpr row back = make_row([](unsigned i) { return i - 1; });
 // where it equals the one that a shuffle gives for its low four bits; 0x80
 // where none has them equals no byte below 0x80, and the shuffle gives 0 for
 // the bytes from 0x80 up, which none equals either.
-// A constant in memory, not built from a broadcast in the loop.
 constexpr row by_low = make_row([](unsigned i) {
     constexpr std::string_view lane = " \x80\x80\x80\x80\x80\x80\x80\x80\t\n\v\f\r\x80\x80";
     return lane[i % 16];
 });
 
-AVX512 std::uint64_t spaces(__m512i v)
-{
-    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(vec(by_low), v), v);
-}
+struct rows;
+AVX512 std::uint64_t spaces(const rows &k, __m512i v);
 
 // The letter code table's entries for the bytes below 0x80, the only ones
 // that can have a code.
@@ -93,12 +90,7 @@ AVX512 __m512i entries(const table &t, __m512i v)
 // a code that differs from the entry before it (a byte without a code resets
 // the previous code, which then differs from every code). before is the entry
 // before e's first byte.
-AVX512 std::uint64_t digit_bits(__m512i e, char before)
-{
-    __m512i shifted =
-        _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(before), ~std::uint64_t{1}, vec(back), e);
-    return _mm512_test_epi8_mask(e, e) & _mm512_cmpneq_epi8_mask(e, shifted);
-}
+AVX512 std::uint64_t digit_bits(const rows &k, __m512i e, char before);
 
 // Each byte's count of the bits of m below its own: the bits below it in its
 // own byte of m, counted byte by byte, and those in the bytes of m below that
@@ -108,13 +100,7 @@ constexpr row bits_below = make_row([](unsigned i) { return (1U << (i % 8)) - 1;
 constexpr row bytes_below = make_row([](unsigned i) { return i % 8 < i / 8 ? 0xff : 0; });
 constexpr row quad_low = make_row([](unsigned i) { return i & 8; });
 
-AVX512 __m512i ranks(std::uint64_t m)
-{
-    __m512i all = _mm512_set1_epi64(static_cast<long long>(m));
-    __m512i own = _mm512_and_si512(permute(vec(byte_of), all), vec(bits_below));
-    __m512i lower = _mm512_popcnt_epi64(_mm512_and_si512(all, vec(bytes_below)));
-    return _mm512_add_epi8(_mm512_popcnt_epi8(own), _mm512_shuffle_epi8(lower, vec(quad_low)));
-}
+AVX512 __m512i ranks(const rows &k, std::uint64_t m);
 
 // The lines of a window's names, none longer than the field, are all
 // line_bytes long, so each output byte's line and column are known ahead:
@@ -196,6 +182,40 @@ constexpr digit_rows make_digit_rows(unsigned first_line)
 
 constexpr digit_rows early_digits = make_digit_rows(0), later_digits = make_digit_rows(later_lines);
 
+// Every constant row of the kernels, in one object. The lister loads them
+// through a pointer that the compiler cannot follow from one window to the
+// next: it holds no row in a register across windows, which keeps the
+// kernels' values in zmm0 to zmm15, and each row is loaded where it is
+// used, at an offset from that pointer.
+struct rows {
+    row iota, back, by_low, byte_of, bits_below, bytes_below, quad_low;
+    digit_rows early, later;
+    std::array<chunk, chunk_count> chunks;
+};
+
+constexpr rows all_rows{iota,        back,     by_low,       byte_of,      bits_below,
+                        bytes_below, quad_low, early_digits, later_digits, chunks};
+
+AVX512 std::uint64_t spaces(const rows &k, __m512i v)
+{
+    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(vec(k.by_low), v), v);
+}
+
+AVX512 std::uint64_t digit_bits(const rows &k, __m512i e, char before)
+{
+    __m512i shifted =
+        _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(before), ~std::uint64_t{1}, vec(k.back), e);
+    return _mm512_test_epi8_mask(e, e) & _mm512_cmpneq_epi8_mask(e, shifted);
+}
+
+AVX512 __m512i ranks(const rows &k, std::uint64_t m)
+{
+    __m512i all = _mm512_set1_epi64(static_cast<long long>(m));
+    __m512i own = _mm512_and_si512(permute(vec(k.byte_of), all), vec(k.bits_below));
+    __m512i lower = _mm512_popcnt_epi64(_mm512_and_si512(all, vec(k.bytes_below)));
+    return _mm512_add_epi8(_mm512_popcnt_epi8(own), _mm512_shuffle_epi8(lower, vec(k.quad_low)));
+}
+
 // A digit table: each name's digit d is the digit found at its first one's
 // rank plus d, where it has more than d.
 AVX512 __m512i digit_table(const digit_rows &r, __m512i first, __m512i count, __m512i found)
@@ -215,6 +235,7 @@ struct names {
 // The lines of a window's names, in 64-byte chunks: the window's bytes v,
 // its names and the digit table of the chunks being stored.
 struct lines {
+    const rows &k;
     __m512i v;
     names at;
     __m512i digits;
@@ -223,7 +244,7 @@ struct lines {
     // is within the name, the entries of the digit table elsewhere.
     [[gnu::always_inline]] AVX512 void put(char *d, std::size_t i) const
     {
-        const chunk &c = chunks[i];
+        const chunk &c = k.chunks[i];
         __m512i line = vec(c.line);
         __m512i from = _mm512_add_epi8(permute(line, at.starts), vec(c.from));
         __mmask64 name = _mm512_cmplt_epu8_mask(from, permute(line, at.ends));
@@ -241,19 +262,19 @@ constexpr std::size_t always_stored = 6;
 // long, whose digits are found (codes in order) at the ranks first and
 // count. The stores of 64 bytes may pass the lines' end, by up to 63 bytes
 // or to always_stored chunks.
-AVX512 char *whole_lines(char *d, __m512i v, const names &at, unsigned count, __m512i first,
-                         __m512i digits, __m512i found)
+AVX512 char *whole_lines(const rows &k, char *d, __m512i v, const names &at, unsigned count,
+                         __m512i first, __m512i digits, __m512i found)
 {
     static_assert(most_names * line_bytes + 63 <= window_room);
     static_assert(always_stored * 64 <= window_room && always_stored <= split);
-    lines l{v, at, digit_table(early_digits, first, digits, found)};
+    lines l{k, v, at, digit_table(k.early, first, digits, found)};
     for (std::size_t i = 0; i < always_stored; i++)
         l.put(d, i);
     std::size_t bytes = std::size_t{count} * line_bytes, i = always_stored;
     for (; i < split && 64 * i < bytes; i++)
         l.put(d, i);
     if (64 * i < bytes) {
-        l.digits = digit_table(later_digits, first, digits, found);
+        l.digits = digit_table(k.later, first, digits, found);
         for (; 64 * i < bytes; i++)
             l.put(d, i);
     }
@@ -264,13 +285,14 @@ AVX512 char *whole_lines(char *d, __m512i v, const names &at, unsigned count, __
 // longer than the field.
 struct window_avx512 {
     table t;
+    const rows *k;
 
     AVX512 void classify(const char *p, window &w) const
     {
         __m512i v = load(p), e = entries(t, v);
         store(w.e, e);
-        w.space = spaces(v);
-        w.digits = digit_bits(e, 0);
+        w.space = spaces(*k, v);
+        w.digits = digit_bits(*k, e, 0);
     }
 
     AVX512 static std::size_t lowest(std::uint64_t m) { return _tzcnt_u64(m); }
@@ -298,29 +320,31 @@ AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const c
 {
     static_assert(64 - 1 <= overread, "a window is loaded whole");
     constexpr std::size_t ahead = 1024; // as window.h's short_lines
-    const window_avx512 path{letters()};
+    window_avx512 path{letters(), &all_rows};
     window w;
     std::memset(w.e + 64, '0', 64);
     while (p < end && d <= last) {
+        asm volatile("" : "+r"(path.k)); // the rows, as far as the compiler knows, move
+        const rows &k = *path.k;
         __builtin_prefetch(p + ahead);
         auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
         __m512i v = load(p);
-        std::uint64_t space = spaces(v) & _bzhi_u64(~std::uint64_t{0}, n);
+        std::uint64_t space = spaces(k, v) & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t word = ~space & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t starts = word & ~(word << 1), ends = space & word << 1;
         auto count = static_cast<unsigned>(std::popcount(ends));
-        names at{_mm512_maskz_compress_epi8(starts, vec(iota)),
-                 _mm512_maskz_compress_epi8(ends, vec(iota))};
+        names at{_mm512_maskz_compress_epi8(starts, vec(k.iota)),
+                 _mm512_maskz_compress_epi8(ends, vec(k.iota))};
         __mmask64 long_names =
             _mm512_cmpgt_epu8_mask(_mm512_sub_epi8(at.ends, at.starts), _mm512_set1_epi8(field));
         const char *cut;
         if ((long_names & _bzhi_u64(~std::uint64_t{0}, count)) == 0) {
             __m512i e = entries(path.t, v);
-            std::uint64_t digits = digit_bits(e, 0) & ~starts;
-            __m512i rank = ranks(digits);
+            std::uint64_t digits = digit_bits(k, e, 0) & ~starts;
+            __m512i rank = ranks(k, digits);
             __m512i first = permute(at.starts, rank);
             __m512i many = _mm512_sub_epi8(permute(at.ends, rank), first);
-            d = whole_lines(d, v, at, count, first, many, _mm512_maskz_compress_epi8(digits, e));
+            d = whole_lines(k, d, v, at, count, first, many, _mm512_maskz_compress_epi8(digits, e));
             // The start after the last name that ends here.
             std::uint64_t after = _pdep_u64(std::uint64_t{1} << count, starts);
             cut = after == 0 ? nullptr : p + std::countr_zero(after);
@@ -341,7 +365,7 @@ AVX512 const char *find_space_avx512(const char *p, const char *end)
 {
     static_assert(64 - 1 <= overread);
     while (p < end) {
-        std::uint64_t m = spaces(load(p));
+        std::uint64_t m = spaces(all_rows, load(p));
         if (m != 0)
             return std::min(p + std::countr_zero(m), end);
         p += 64;
@@ -355,7 +379,7 @@ AVX512 void feed_code_avx512(coder &c, std::string_view piece)
     while (c.len < 4 && piece.size() >= 64) {
         // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): 64 bytes are there
         __m512i e = entries(t, load(piece.data()));
-        if (digit_bits(e, static_cast<char>(c.prev < 0 ? 0 : c.prev)) != 0) {
+        if (digit_bits(all_rows, e, static_cast<char>(c.prev < 0 ? 0 : c.prev)) != 0) {
             feed_code(c, piece.substr(0, 64));
         } else {
             // Passed over, the block still leaves its last byte's code as the
