@@ -121,6 +121,7 @@ TEST_P(Cuts, WindowsOfManyShortNames)
         "B " + repeat('A', 25) + " " + times("B ", 40),
     };
     for (const std::string &input : inputs)
+        // cppcheck-suppress useStlAlgorithm ; the sweep stops at its first failure
         if (!sweep(input))
             return;
 }
