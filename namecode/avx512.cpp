@@ -58,49 +58,20 @@ constexpr row iota = make_row([](unsigned i) { return i; });
 // Each byte's offset less one; the first byte's is not used.
 constexpr row back = make_row([](unsigned i) { return i - 1; });
 
-// Whitespace bits of the 64 bytes in v: space, and tab to carriage return.
-// No two whitespace bytes share their low four bits, so a byte is whitespace
-// where it equals the one that a shuffle gives for its low four bits; 0x80
-// where none has them equals no byte below 0x80, and the shuffle gives 0 for
-// the bytes from 0x80 up, which none equals either.
+// For each value of a byte's low four bits, the whitespace byte that has
+// them, 0x80 where none has (spaces).
 constexpr row by_low = make_row([](unsigned i) {
     constexpr std::string_view lane = " \x80\x80\x80\x80\x80\x80\x80\x80\t\n\v\f\r\x80\x80";
     return lane[i % 16];
 });
 
-struct rows;
-AVX512 std::uint64_t spaces(const rows &k, __m512i v);
-
-// The letter code table's entries for the bytes below 0x80, the only ones
-// that can have a code.
-struct table {
-    __m512i low, high;
-};
-
-AVX512 table letters() { return {load(&str[0]), load(&str[64])}; }
-
-// The table's entries for the 64 bytes in v: the shuffle takes each byte's
-// low seven bits, and the bytes from 0x80 up are zeroed.
-AVX512 __m512i entries(const table &t, __m512i v)
-{
-    return _mm512_maskz_permutex2var_epi8(~_mm512_movepi8_mask(v), t.low, v, t.high);
-}
-
-// The bytes whose entry is a digit of a name they are in, past its first byte:
-// a code that differs from the entry before it (a byte without a code resets
-// the previous code, which then differs from every code). before is the entry
-// before e's first byte.
-AVX512 std::uint64_t digit_bits(const rows &k, __m512i e, char before);
-
-// Each byte's count of the bits of m below its own: the bits below it in its
-// own byte of m, counted byte by byte, and those in the bytes of m below that
-// one, counted a quadword at a time.
+// For each byte (ranks): its byte of a 64-bit mask, and the bits of that
+// byte below its own bit; for each quadword q, the mask's bytes below byte
+// q; and the lowest byte of each byte's quadword.
 constexpr row byte_of = make_row([](unsigned i) { return i / 8; });
 constexpr row bits_below = make_row([](unsigned i) { return (1U << (i % 8)) - 1; });
 constexpr row bytes_below = make_row([](unsigned i) { return i % 8 < i / 8 ? 0xff : 0; });
 constexpr row quad_low = make_row([](unsigned i) { return i & 8; });
-
-AVX512 __m512i ranks(const rows &k, std::uint64_t m);
 
 // The lines of a window's names, none longer than the field, are all
 // line_bytes long, so each output byte's line and column are known ahead:
@@ -196,11 +167,35 @@ struct rows {
 constexpr rows all_rows{iota,        back,     by_low,       byte_of,      bits_below,
                         bytes_below, quad_low, early_digits, later_digits, chunks};
 
+// Whitespace bits of the 64 bytes in v: space, and tab to carriage return.
+// No two whitespace bytes share their low four bits, so a byte is whitespace
+// where it equals the one that a shuffle gives for its low four bits; 0x80
+// where none has them equals no byte below 0x80, and the shuffle gives 0 for
+// the bytes from 0x80 up, which none equals either.
 AVX512 std::uint64_t spaces(const rows &k, __m512i v)
 {
     return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(vec(k.by_low), v), v);
 }
 
+// The letter code table's entries for the bytes below 0x80, the only ones
+// that can have a code.
+struct table {
+    __m512i low, high;
+};
+
+AVX512 table letters() { return {load(&str[0]), load(&str[64])}; }
+
+// The table's entries for the 64 bytes in v: the shuffle takes each byte's
+// low seven bits, and the bytes from 0x80 up are zeroed.
+AVX512 __m512i entries(const table &t, __m512i v)
+{
+    return _mm512_maskz_permutex2var_epi8(~_mm512_movepi8_mask(v), t.low, v, t.high);
+}
+
+// The bytes whose entry is a digit of a name they are in, past its first byte:
+// a code that differs from the entry before it (a byte without a code resets
+// the previous code, which then differs from every code). before is the entry
+// before e's first byte.
 AVX512 std::uint64_t digit_bits(const rows &k, __m512i e, char before)
 {
     __m512i shifted =
@@ -208,6 +203,9 @@ AVX512 std::uint64_t digit_bits(const rows &k, __m512i e, char before)
     return _mm512_test_epi8_mask(e, e) & _mm512_cmpneq_epi8_mask(e, shifted);
 }
 
+// Each byte's count of the bits of m below its own: the bits below it in its
+// own byte of m, counted byte by byte, and those in the bytes of m below that
+// one, counted a quadword at a time.
 AVX512 __m512i ranks(const rows &k, std::uint64_t m)
 {
     __m512i all = _mm512_set1_epi64(static_cast<long long>(m));
