@@ -311,6 +311,17 @@ struct window_avx512 {
     }
 };
 
+// Whether m has a run of more than field bits set: each step keeps the bits
+// that start a run of shift more bits than before (shift at most the run's
+// length), of 2, 4, 8, 16, 24 and then 26 bits.
+constexpr bool longest_run_over_field(std::uint64_t m)
+{
+    static_assert(field == 25);
+    for (unsigned shift : {1U, 2U, 4U, 8U, 8U, 2U})
+        m &= m >> shift;
+    return m != 0;
+}
+
 // short_lines (window.h), each window's lines built whole where none of its
 // names is longer than the field.
 AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const char *last,
@@ -330,13 +341,11 @@ AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const c
         std::uint64_t space = spaces(k, v) & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t word = ~space & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t starts = word & ~(word << 1), ends = space & word << 1;
-        auto count = static_cast<unsigned>(std::popcount(ends));
-        names at{_mm512_maskz_compress_epi8(starts, vec(k.iota)),
-                 _mm512_maskz_compress_epi8(ends, vec(k.iota))};
-        __mmask64 long_names =
-            _mm512_cmpgt_epu8_mask(_mm512_sub_epi8(at.ends, at.starts), _mm512_set1_epi8(field));
         const char *cut;
-        if ((long_names & _bzhi_u64(~std::uint64_t{0}, count)) == 0) {
+        if (!longest_run_over_field(word)) {
+            auto count = static_cast<unsigned>(std::popcount(ends));
+            names at{_mm512_maskz_compress_epi8(starts, vec(k.iota)),
+                     _mm512_maskz_compress_epi8(ends, vec(k.iota))};
             __m512i e = entries(path.t, v);
             std::uint64_t digits = digit_bits(k, e, 0) & ~starts;
             __m512i rank = ranks(k, digits);
