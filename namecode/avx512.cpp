@@ -311,14 +311,18 @@ struct window_avx512 {
     }
 };
 
-// Whether m has a run of more than field bits set: each step keeps the bits
-// that start a run of shift more bits than before (shift at most the run's
-// length), of 2, 4, 8, 16, 24 and then 26 bits.
+// Whether m has a run of more than field bits set: m & m >> s keeps the bits
+// that start a run s bits longer than those kept before, for s at most
+// their length.
 constexpr bool longest_run_over_field(std::uint64_t m)
 {
-    static_assert(field == 25);
-    for (unsigned shift : {1U, 2U, 4U, 8U, 8U, 2U})
-        m &= m >> shift;
+    static_assert(field + 1 == 26);
+    m &= m >> 1; // the starts of runs of 2 bits
+    m &= m >> 2; // of 4
+    m &= m >> 4; // 8
+    m &= m >> 8; // 16
+    m &= m >> 8; // 24
+    m &= m >> 2; // 26
     return m != 0;
 }
 
