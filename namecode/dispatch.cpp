@@ -15,6 +15,9 @@ const kernels *const built[] = {
 #ifdef AVX2_PATH
     &avx2_kernels,
 #endif
+#ifdef AVX512_PATH
+    &avx512_kernels,
+#endif
 #ifdef NEON_PATH
     &neon_kernels,
 #endif
@@ -25,6 +28,16 @@ const kernels *const built[] = {
 // (__builtin_cpu_init): this may run before the runtime's own start-up has.
 bool runs([[maybe_unused]] const kernels &k)
 {
+#ifdef AVX512_PATH
+    if (&k == &avx512_kernels) {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bitalg") &&
+               __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2");
+    }
+#endif
 #ifdef AVX2_PATH
     if (&k == &avx2_kernels) {
         __builtin_cpu_init();

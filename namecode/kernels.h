@@ -19,7 +19,7 @@ inline constexpr std::size_t overread = 63;
 inline constexpr std::size_t window_room = 32 * 39 + 64;
 
 struct kernels {
-    const char *name; // "avx2", "neon" or "words"
+    const char *name; // "avx512", "avx2", "neon" or "words"
 
     // Fills the path's own tables from the letter code table, before a
     // listing; none where the path has none.

@@ -1,6 +1,6 @@
 // The paths built into the program, each as the table of its kernels, and
-// the one place that says which are built: the words path everywhere; AVX2 on
-// x86-64 and NEON on aarch64, unless the build is portable (FILTERS_PORTABLE).
+// the one place that says which are built: the words path everywhere; AVX2
+// and AVX-512 on x86-64 and NEON on aarch64, unless the build is portable (FILTERS_PORTABLE).
 // dispatch.cpp picks the one that runs.
 #pragma once
 
@@ -22,6 +22,14 @@ void feed_code_words(coder &c, std::string_view piece);
 // A window in two vectors of 32 bytes, for x86-64 processors with AVX2, BMI1
 // and BMI2 (avx2.cpp).
 extern const kernels avx2_kernels;
+#endif
+
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
+#define AVX512_PATH 1
+// A window in one vector of 64 bytes, its names' lines built 64 bytes at a
+// time, for x86-64 processors with AVX-512 F, BW, VL, VBMI, VBMI2, BITALG and
+// VPOPCNTDQ, BMI1 and BMI2 (avx512.cpp).
+extern const kernels avx512_kernels;
 #endif
 
 #if defined(__aarch64__) && !defined(FILTERS_PORTABLE)

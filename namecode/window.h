@@ -127,6 +127,23 @@ template <class Layout, class Path>
     return nullptr;
 }
 
+// Moves p past the window of n bytes at p whose lines have been written up
+// to cut, the first name that does not end in it (none where all do): on to
+// the next window, or, where no more can be listed, false, with *next there.
+inline bool next_window(const char *&p, std::size_t n, const char *cut, const char **next)
+{
+    if (cut == nullptr) {
+        p += n;
+        return true;
+    }
+    if (cut == p || n < 64) {
+        *next = cut;
+        return false;
+    }
+    p = cut;
+    return true;
+}
+
 // short_lines (kernels.h) in Layout's layout, with path's classify and
 // stores: path.classify(q, w) classifies the 64 bytes at q into w, all but
 // w.e's '0's; all 64 are read, whatever of them lies past end. path.lowest
@@ -150,15 +167,8 @@ template <class Layout, class Path>
         auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
         path.classify(p, w);
         w.e[63] = '0';
-        const char *cut = window_lines<Layout>(p, n, w, d, path);
-        if (cut == nullptr) {
-            p += n;
-        } else if (cut == p || n < 64) {
-            *next = cut;
+        if (!next_window(p, n, window_lines<Layout>(p, n, w, d, path), next))
             return d;
-        } else {
-            p = cut;
-        }
     }
     *next = p;
     return d;

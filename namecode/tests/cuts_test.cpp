@@ -99,6 +99,35 @@ TEST_P(Cuts, NamesEndingAtEachWidth)
                     return;
 }
 
+// Windows of 64 bytes holding from a few names to 32, whose lines pass the
+// stores that every window makes and the most a window can give, with the
+// digits of each name where the next name's start or a separator could take
+// them; and short names beside one longer than the field.
+TEST_P(Cuts, WindowsOfManyShortNames)
+{
+    auto times = [](std::string_view s, std::size_t n) {
+        std::string r;
+        for (std::size_t i = 0; i < n; i++)
+            r += s;
+        return r;
+    };
+    // 32 names a window, 21, 10, 9, names of 1 to 3 bytes; one name of 31
+    // bytes, and one of 25, the field's width, among short ones.
+    const std::string inputs[] = {
+        times("B ", 70),
+        times("BD\t", 45),
+        times("BCDLM ", 22),
+        times("BCDLMN\n", 19),
+        times("BFD LR CT A ", 12),
+        "B C " + repeat('R', 5) + repeat('T', 26) + " D F LL MN BA AB ",
+        "B " + repeat('A', 25) + " " + times("B ", 40),
+    };
+    for (const std::string &input : inputs)
+        // cppcheck-suppress useStlAlgorithm ; the sweep stops at its first failure
+        if (!sweep(input))
+            return;
+}
+
 // Names across the end of the first full block of input, at each offset
 // around it: the block's edge and a read's cut both fall inside them. A name
 // that starts on the block's last byte has the vector paths read their

@@ -1,8 +1,7 @@
 // Fuzz target: arbitrary bytes through the listing, read whole and in reads of
 // random sizes with the input idle now and then, held to the reference
-// listing and tab-separated lines, on the vector path (AVX2 or NEON) where the
-// processor has one and on the portable path, with the case folded (-i) and
-// without.
+// listing, on every path the processor runs (AVX-512, AVX2 or NEON where it
+// has them, and the portable path), with the case folded (-i) and without.
 #include "dispatch.h"
 #include "reference.h"
 #include "scoped_path.h"
