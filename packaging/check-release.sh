@@ -72,9 +72,11 @@ dist=$first/dist
 
 files=$(cd "$dist" && ls)
 [ "$files" = "$(cd "$second/dist" && ls)" ] || { echo "the two releases hold different files"; exit 1; }
+differ=
 for f in $files; do
-    cmp "$dist/$f" "$second/dist/$f" || { echo "the two releases differ in $f"; exit 1; }
+    cmp -s "$dist/$f" "$second/dist/$f" || differ+=" $f"
 done
+[ -z "$differ" ] || { echo "the two releases differ in:$differ"; exit 1; }
 echo "two releases, the same bytes: ok"
 
 (cd "$dist" && sha256sum --strict -c SHA256SUMS)
