@@ -33,7 +33,7 @@ scratch=$(mktemp -d /var/tmp/check-release.XXXXXX)
 other=$scratch/second
 user=check-release-$$
 cleanup() {
-    ! mountpoint -q "$other" || umount "$other" || umount -l "$other"
+    ! mountpoint -q "$other" || umount "$other" 2>/dev/null || umount -l "$other"
     ! id "$user" >/dev/null 2>&1 || userdel "$user" || echo "check-release.sh: user $user left" >&2
     rm -rf --one-file-system "$scratch"
 }
