@@ -7,8 +7,10 @@
 # stage AFTER has passed, or at once where AFTER is empty. A stage that fails
 # fails CI, and make -k runs every stage that does not wait for it. Stages
 # start in the order given here. COMMAND is a simple command, its words
-# without quotes, commas or dollars; .ci/stage has the functions cross and
-# fuzz. A stage that needs a limit other than CI_STAGE_LIMIT's, or more time
+# without quotes, commas or dollars, so that make runs .ci/stage itself: a
+# shell between them would die of the SIGTERM make passes on when stopped,
+# and the stage would run on to its limit. .ci/stage has the functions cross
+# and fuzz. A stage that needs a limit other than CI_STAGE_LIMIT's, or more time
 # than CI_STOP_GRACE's to clean up once stopped, adds a line:
 #
 #     NAME: export CI_STAGE_LIMIT = SECONDS      (or CI_STOP_GRACE)
@@ -21,6 +23,8 @@ stage = $(eval stages += $1)$(eval after.$1 := $2)$(eval command.$1 := $3)$(eval
 # compile commands.
 $(call stage,default,,cmake --workflow --preset default)
 $(call stage,stage-test,,.ci/stage-test)
+# Its cases take under half a minute; one that hangs fails it soon.
+stage-test: export CI_STAGE_LIMIT = 120
 $(call stage,sanitize,,cmake --workflow --preset sanitize)
 $(call stage,deb,,packaging/check-deb.sh build-deb)
 $(call stage,deb-bookworm,,packaging/check-deb.sh --chroot bookworm build-deb/bookworm)
@@ -32,6 +36,7 @@ $(call stage,fuzz,,fuzz)
 $(call stage,portable,,cmake --workflow --preset portable)
 $(call stage,lint,default,.ci/lint build)
 $(call stage,large-inputs,default,testing/large-inputs.sh build)
+$(call stage,install,default,testing/install.sh build)
 $(call stage,i686-linux,default,cross i686-linux)
 $(call stage,aarch64-linux,default,cross aarch64-linux)
 $(call stage,s390x-linux,default,cross s390x-linux)

@@ -2,8 +2,9 @@
 # Builds the Debian package with dpkg-buildpackage in a scratch copy of the
 # tree (the files git tracks or would track, as they are in the working tree),
 # checks it with lintian (no error, no warning) and hardening-check, lists it,
-# checks it holds the programs, their manual pages, the copyright and the
-# changelog, then unpacks it and runs the unpacked programs on the examples.
+# checks it holds exactly the programs, their manual pages, the copyright,
+# the changelog, the documents, the chart and the examples, then unpacks it
+# and runs the unpacked programs on the examples.
 # With OUT_DIR, the built package files and the build log are copied there.
 #
 # With --chroot RELEASE (bookworm, trixie, ...; as root), all of that happens
@@ -167,19 +168,21 @@ TMPDIR=$scratch/tmp lintian --info --display-experimental --pedantic --fail-on e
 # The listing is saved first: grep -q quits at its first match, which would
 # fail a dpkg-deb still writing into the pipe.
 dpkg-deb -c "$deb" | tee "$scratch/contents"
-for f in ./usr/bin/namecode ./usr/bin/revsum \
+# The package holds exactly these files.
+doc=./usr/share/doc/namecode-revsum
+want=$(printf '%s\n' ./usr/bin/namecode ./usr/bin/revsum \
     ./usr/share/man/man1/namecode.1.gz ./usr/share/man/man1/revsum.1.gz \
-    ./usr/share/doc/namecode-revsum/copyright ./usr/share/doc/namecode-revsum/changelog.gz \
-    ./usr/share/doc/namecode-revsum/README.md.gz ./usr/share/doc/namecode-revsum/HACKING.md.gz \
-    ./usr/share/doc/namecode-revsum/large-inputs.md.gz ./usr/share/doc/namecode-revsum/RESULTS.md.gz; do
-    grep -q " $f\$" "$scratch/contents" || { echo "missing from the package: $f"; exit 1; }
-done
+    $doc/copyright $doc/changelog.gz $doc/README.md.gz $doc/HACKING.md.gz $doc/chart.svg \
+    $doc/large-inputs.md.gz $doc/RESULTS.md.gz \
+    $doc/examples/names.txt $doc/examples/names.expected $doc/examples/pairs.txt $doc/examples/pairs.expected | sort)
+have=$(awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort)
+[ "$have" = "$want" ] || { printf 'the package should hold exactly:\n%s\nit holds:\n%s\n' "$want" "$have"; exit 1; }
 
 unpacked=$scratch/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 
 # Every link of the installed documents to a file names one beside them.
-packaging/check-links.sh "$unpacked/usr/share/doc/namecode-revsum"
+packaging/check-links.sh "$unpacked/${doc#./}"
 
 # Control-flow protection shows only when every object linked in is marked,
 # the C library's start files too; where they are not (Debian 12 and 13 on

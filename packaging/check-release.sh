@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Checks the release of this checkout's commit (HEAD) as users take it:
 # - packaging/release.sh in two clean clones of it, at different paths, with
-#   different time zones, umasks and locales: every file of the two dist/
+#   different time zones, umasks and locales, the second made under umask 077
+#   on another file system (a tmpfs, whose folders list their entries in
+#   another order), owned by and released as another user (a system user
+#   made for the check, and removed after it): every file of the two dist/
 #   folders holds the same bytes;
 # - sha256sum -c SHA256SUMS passes, and it names every other file of dist/;
 # - each static tarball holds its one top folder and exactly the programs,
@@ -16,9 +19,10 @@
 # packaging/check-deb.sh's to test; here they are only made twice, the
 # package without its tests (DEB_BUILD_OPTIONS=nocheck): the source
 # tarball's build runs them.
-# As root (for chroot; elsewhere with unshare -r). Usage: packaging/check-release.sh
+# As root (the tmpfs, the user, chroot). Usage: packaging/check-release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ "$(id -u)" -eq 0 ] || { echo "check-release.sh: run it as root" >&2; exit 1; }
 tree=$PWD
 version=$(dpkg-parsechangelog -S Version)
 name=namecode-revsum-$version
@@ -27,31 +31,53 @@ commit=$(git rev-parse HEAD)
 echo "release of $commit"
 
 scratch=$(mktemp -d /var/tmp/check-release.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+other=$scratch/second
+user=check-release-$$
+cleanup() {
+    ! mountpoint -q "$other" || umount "$other" 2>/dev/null || umount -l "$other"
+    ! id "$user" >/dev/null 2>&1 || userdel "$user" || echo "check-release.sh: user $user left" >&2
+    rm -rf --one-file-system "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+# The other user's clone lies on a tmpfs of its own, below folders it may
+# pass through.
+chmod 755 "$scratch"
+useradd --system --user-group --no-create-home --home-dir "$other/home" --shell /usr/sbin/nologin "$user"
+mkdir "$other"
+mount -t tmpfs -o size=4g,mode=755 "check-release" "$other"
+install -d -o "$user" -g "$user" "$other/home"
 
-# release DIR TZ UMASK LOCALE [VARIABLE=VALUE...]: a clean clone of HEAD at
-# DIR, and its release.
+# release DIR TZ UMASK LOCALE USER: a clean clone of HEAD at DIR, made under
+# UMASK (and, for a USER other than root, on the tmpfs, which is then all
+# USER's), and its release by USER, the package without its tests.
 release() {
-    local dir=$1 start=$SECONDS
-    echo "release in $dir (TZ=$2, umask $3, LC_ALL=$4${5:+, $5})"
-    git clone -q --no-hardlinks --no-checkout "$tree" "$dir"
-    git -C "$dir" -c advice.detachedHead=false checkout -q "$commit"
-    (cd "$dir" && umask "$3" && env TZ="$2" LC_ALL="$4" LANG="$4" "${@:5}" packaging/release.sh) \
-        >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; echo "release.sh failed in $dir"; exit 1; }
+    local dir=$1 start=$SECONDS as=()
+    echo "release in $dir (TZ=$2, umask $3, LC_ALL=$4, by $5)"
+    (umask "$3" && mkdir -p "$dir" &&
+        git clone -q --no-hardlinks --no-checkout "$tree" "$dir" &&
+        git -C "$dir" -c advice.detachedHead=false checkout -q "$commit")
+    if [ "$5" != root ]; then
+        chown -R "$5:$5" "$other"
+        as=(setpriv --reuid="$5" --regid="$5" --init-groups env HOME="$other/home" USER="$5" LOGNAME="$5")
+    fi
+    (cd "$dir" && umask "$3" && "${as[@]}" env TZ="$2" LC_ALL="$4" LANG="$4" DEB_BUILD_OPTIONS=nocheck \
+        packaging/release.sh) >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; echo "release.sh failed in $dir"; exit 1; }
     echo "released in $((SECONDS - start)) s"
 }
 first=$scratch/a/namecode-revsum
-second=$scratch/second/at/a/longer/path/nr
-mkdir -p "$(dirname "$first")" "$(dirname "$second")"
-release "$first" 'EST+5' 022 C.UTF-8 DEB_BUILD_OPTIONS=nocheck
-release "$second" '<+1345>-13:45' 077 C DEB_BUILD_OPTIONS=nocheck
+second=$other/at/a/longer/path/nr
+release "$first" 'EST+5' 022 C.UTF-8 root
+release "$second" '<+1345>-13:45' 077 C "$user"
 dist=$first/dist
 
 files=$(cd "$dist" && ls)
 [ "$files" = "$(cd "$second/dist" && ls)" ] || { echo "the two releases hold different files"; exit 1; }
+differ=
 for f in $files; do
-    cmp "$dist/$f" "$second/dist/$f" || { echo "the two releases differ in $f"; exit 1; }
+    cmp -s "$dist/$f" "$second/dist/$f" || differ+=" $f"
 done
+[ -z "$differ" ] || { echo "the two releases differ in:$differ"; exit 1; }
 echo "two releases, the same bytes: ok"
 
 (cd "$dist" && sha256sum --strict -c SHA256SUMS)
@@ -72,8 +98,6 @@ for f in names.txt names.expected pairs.txt pairs.expected; do shipped[$doc/exam
 want=$(printf '%s\n' bin/namecode bin/revsum "${!shipped[@]}" | sort)
 empty=$scratch/empty
 mkdir "$empty"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(unshare -r)
 for target in x86_64-linux i686-linux aarch64-linux armhf-linux ppc64el-linux riscv64-linux s390x-linux; do
     tarball=$dist/$name-$target.tar.gz
     unpacked=$scratch/unpacked/$target
@@ -98,7 +122,7 @@ for target in x86_64-linux i686-linux aarch64-linux armhf-linux ppc64el-linux ri
             root=$scratch/root-$program
             mkdir "$root"
             cp "$top/bin/$program" "$in" "$root/"
-            "${as_root[@]}" chroot "$root" /$program <"$root/$example.txt" | cmp - "$expected" ||
+            chroot "$root" /$program <"$root/$example.txt" | cmp - "$expected" ||
                 { echo "$target: $program in an empty root did not list the example"; exit 1; }
         else
             env -u QEMU_LD_PREFIX "${emulator[$target]}" -L "$empty" "$top/bin/$program" <"$in" | cmp - "$expected" ||
