@@ -61,8 +61,14 @@ constexpr std::size_t widths[] = {8, 16, 31, 32, 63, 64, 127, 128};
 
 TEST_P(Cuts, TheNamesThatLostADigit)
 {
-    sweep("B" + repeat('A', 32) + "B" + repeat('A', 31) + "\n");
-    sweep("X" + repeat('B', 29) + repeat('B', 31) + "3BBBBB" + repeat('a', 30) + "\n");
+    sweep(
+        std::string("B").append(repeat('A', 32)).append("B").append(repeat('A', 31)).append("\n"));
+    sweep(std::string("X")
+              .append(repeat('B', 29))
+              .append(repeat('B', 31))
+              .append("3BBBBB")
+              .append(repeat('a', 30))
+              .append("\n"));
 }
 
 // A name whose probe, a few bytes that code, repeat or separate, sits just
@@ -135,8 +141,13 @@ TEST_P(Cuts, WindowsOfManyShortNames)
 TEST_P(Cuts, NamesAcrossTheBlock)
 {
     constexpr std::size_t block = std::size_t{128} * 1024;
-    const std::string tails[] = {"B" + repeat('A', 40) + "B" + repeat('B', 40) + "HB" +
-                                     repeat('A', 20) + " ROBERT",
+    const std::string tails[] = {std::string("B")
+                                     .append(repeat('A', 40))
+                                     .append("B")
+                                     .append(repeat('B', 40))
+                                     .append("HB")
+                                     .append(repeat('A', 20))
+                                     .append(" ROBERT"),
                                  "BOB LEE", "B BOB"};
     for (const std::string &tail : tails) {
         for (std::size_t before : {std::size_t{1}, std::size_t{2}, std::size_t{31}, std::size_t{32},

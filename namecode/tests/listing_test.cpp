@@ -195,8 +195,8 @@ TEST_P(Listing, ReadFailureInsideALongNameLeavesNoShortLineInPart)
     std::string before;
     for (int i = 0; i < 6000; i++)
         before += "LEE ";
-    const std::string shorter = "B" + std::string(std::size_t{100} * 1024, 'A') + "DL";
-    const std::string longer = "Y" + std::string(std::size_t{300} * 1024, 'A') + "BDLX";
+    const std::string shorter = std::string("B").append(std::size_t{100} * 1024, 'A').append("DL");
+    const std::string longer = std::string("Y").append(std::size_t{300} * 1024, 'A').append("BDLX");
     const std::string input = cased(before + shorter + " " + longer + " BOB ");
     const std::size_t in_shorter = before.size(), in_longer = in_shorter + shorter.size() + 1;
     std::vector<std::size_t> cuts = {in_longer - 1, input.size() - 2}; // a name ended by the read
