@@ -13,7 +13,7 @@ inline constexpr std::size_t short_pairs_overread = 62 + 32 - 64;
 
 // One path's kernels. Every path gives the same results.
 struct kernels {
-    const char *name; // "avx2", "neon" or "words"
+    const char *name; // "avx512", "avx2", "neon" or "words"
     // Columns that add_groups takes at a time: 64 or 8.
     std::size_t group;
     // Adds the columns of a and b (null: zeros), a group at a time, while

@@ -11,6 +11,27 @@
 
 namespace {
 
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
+bool has_avx512()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
+}
+
+// Said where it is so, since every test on each path then leaves it out.
+TEST(Dispatch, TheAvx512PathIsTheWidestWhereTheProcessorHasIt)
+{
+    if (!has_avx512())
+        GTEST_SKIP() << "this processor has no AVX-512 F, BW, VL, VBMI and VBMI2: "
+                        "the AVX-512 path is not tested";
+    EXPECT_STREQ(runnable_paths().back()->name, "avx512");
+}
+#endif
+
 TEST(Dispatch, TheWidestPathThisMachineRunsIsInUseAndEachIsChosenByName)
 {
     std::vector<std::string> names;
@@ -21,6 +42,8 @@ TEST(Dispatch, TheWidestPathThisMachineRunsIsInUseAndEachIsChosenByName)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
         want.emplace_back("avx2");
+    if (has_avx512())
+        want.emplace_back("avx512");
 #elif defined(__aarch64__) && !defined(FILTERS_PORTABLE)
     want.emplace_back("neon");
 #endif
