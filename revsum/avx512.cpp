@@ -1,13 +1,133 @@
 // The AVX-512 path, for x86-64 processors with AVX-512 F, BW, VL, VBMI and
-// VBMI2: so far every kernel is the AVX2 path's, which these processors run
-// too.
+// VBMI2: the short pairs of a window of 64 bytes all summed at once; every
+// other kernel is the AVX2 path's, which these processors run too. The
+// functions marked AVX512 are compiled for that set whatever the rest of the
+// program is compiled for, and run only once dispatch.cpp has found the
+// processor able to run them.
 #include "paths.h"
 
 #ifdef REVSUM_AVX512
 
+#include <immintrin.h>
+
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+
+#define AVX512                                                                                     \
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
 namespace {
+
+// Byte i is i.
+alignas(64) constexpr unsigned char byte_index[64] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// For each value of a byte's low four bits, the whitespace byte that has
+// them, or 0 where none has: a byte is whitespace if and only if it equals
+// its entry (a byte from 0x80 looks up 0).
+alignas(16) constexpr unsigned char space_of_low[16] = {' ', 0,    0,    0,    0,    0,    0, 0,
+                                                        0,   '\t', '\n', '\v', '\f', '\r', 0, 0};
+
+AVX512 __m512i load(const void *p) { return _mm512_loadu_si512(p); }
+
+AVX512 __m512i bytes(char c) { return _mm512_set1_epi8(c); }
+
+// Bit i is set where bits i to i + 31 of t are all set.
+constexpr std::uint64_t runs_of_32(std::uint64_t t)
+{
+    for (int s = 1; s < 32; s *= 2)
+        t &= t >> s;
+    return t;
+}
+
+// The short pairs' kernel (kernels.h), a window at a time. In a window of
+// 64 bytes, which starts at a token or at whitespace, the pairs whose
+// second operand ends inside it are taken up to the first that holds a byte
+// that is no digit or an operand of 32 bytes or more, and at most count of
+// them. Each taken pair's sum is laid out over the window from its first
+// operand's start: its columns, the carry out of the last, and a line feed,
+// all within the pair's own bytes, since a pair's sum and line feed are no
+// longer than its operands and the whitespace after each. One compress of
+// that layout writes every sum of the window.
+AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
+                               const char *out_end)
+{
+    using u64 = std::uint64_t;
+    const __m512i index = load(byte_index);
+    const __m512i index_less_one = _mm512_sub_epi8(index, bytes(1));
+    const __m512i lut =
+        _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i *>(space_of_low)));
+    const char *at = p;
+    char *to = out;
+    long long left = count;
+    while (left > 0 && end - at >= 64 && out_end - to >= 64) {
+        const __m512i v = load(at);
+        const __m512i d = _mm512_sub_epi8(v, bytes('0'));
+        const u64 space = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+        const u64 digit = _mm512_cmple_epu8_mask(d, bytes(9));
+        const u64 token = ~space;
+        const u64 starts = token & ~(token << 1); // the window's start, too, if a token
+        const u64 ends = space & token << 1;      // whitespace just after a token
+        const u64 seconds = _pdep_u64(0xaaaaaaaaaaaaaaaa, ends); // each pair's end
+        const int stop = std::countr_zero(~(space | digit) | runs_of_32(token));
+        long long pairs = std::popcount(_bzhi_u64(seconds, static_cast<unsigned>(stop)));
+        if (pairs == 0)
+            break; // not one pair to take in the window
+        pairs = pairs < left ? pairs : left;
+        const int last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+        // The bytes from the first pair's start to the last one's end.
+        const u64 span =
+            _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
+
+        // Each byte's token, the starts at or before it less one: at a start,
+        // the starts before it; elsewhere, the bytes before it less those that
+        // are no start.
+        __m512i rank = _mm512_maskz_expand_epi8(starts, index);
+        rank = _mm512_mask_expand_epi8(rank, ~starts, index);
+        const __m512i tok = _mm512_mask_sub_epi8(rank, ~starts, index_less_one, rank);
+        const __m512i first = _mm512_andnot_si512(bytes(1), tok),
+                      second = _mm512_or_si512(tok, bytes(1));
+        // Each token's start and length, token t in byte t.
+        const __m512i start = _mm512_maskz_compress_epi8(starts, index);
+        const __m512i len = _mm512_sub_epi8(_mm512_maskz_compress_epi8(ends, index), start);
+        // Each byte's column in its pair, and its pair's operands.
+        const __m512i a0 = _mm512_permutexvar_epi8(first, start),
+                      b0 = _mm512_permutexvar_epi8(second, start);
+        const __m512i la = _mm512_permutexvar_epi8(first, len),
+                      lb = _mm512_permutexvar_epi8(second, len);
+        const __m512i col = _mm512_sub_epi8(index, a0);
+        const __m512i n = _mm512_max_epu8(la, lb);
+        // The first operand's digit in its own byte, the second's brought under it.
+        const __m512i da = _mm512_maskz_mov_epi8(_mm512_mask_cmplt_epu8_mask(span, col, la), d);
+        const __m512i db = _mm512_maskz_permutexvar_epi8(_mm512_mask_cmplt_epu8_mask(span, col, lb),
+                                                         _mm512_add_epi8(b0, col), d);
+        const __m512i s = _mm512_add_epi8(da, db);
+        // The carries across every pair at once: bytes between the columns
+        // are 0, and stop them.
+        const u64 g = _mm512_cmpgt_epu8_mask(s, bytes(9)), x = _mm512_cmpge_epu8_mask(s, bytes(9));
+        const u64 into = ((g + x) ^ g ^ x) & span;
+        const u64 columns = _mm512_mask_cmplt_epu8_mask(span, col, n);
+        const u64 after = columns << 1 & ~columns; // each sum's carry out, if it has one
+        u64 feeds = after << 1;
+        __m512i digits = _mm512_add_epi8(s, bytes('0'));
+        digits = _mm512_mask_add_epi8(digits, into, digits, bytes(1));
+        digits = _mm512_mask_sub_epi8(digits, into >> 1, digits, bytes(10));
+        digits = _mm512_mask_mov_epi8(digits, feeds, bytes('\n'));
+        if (pairs == left)
+            feeds &= ~std::bit_floor(feeds); // the last sum of all has none
+        const u64 kept = columns | (into & after) | feeds;
+        _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(kept, digits));
+        to += std::popcount(kept);
+        at += last;
+        left -= pairs;
+    }
+    p = at;
+    out = to;
+    count = left;
+}
 
 // The kernels taken from the AVX2 path, through its table.
 std::size_t add_groups(const char *a, const char *b, std::size_t n, int &carry, char *&out)
@@ -24,17 +144,12 @@ const char *find_nondigit(const char *p, const char *end)
 
 std::size_t pack(const char *p, std::size_t n, char *out) { return avx2_kernels.pack(p, n, out); }
 
-void short_pairs(const char *&p, const char *end, long long &count, char *&out, const char *out_end)
-{
-    avx2_kernels.short_pairs(p, end, count, out, out_end);
-}
-
 void unpack(const char *q, std::size_t n, char *out) { avx2_kernels.unpack(q, n, out); }
 
 } // namespace
 
 // AVX2's groups are 64 columns.
-const kernels avx512_kernels{"avx512",      64,          add_groups, find_low,
-                             find_nondigit, short_pairs, pack,       unpack};
+const kernels avx512_kernels{"avx512",           64,   add_groups, find_low, find_nondigit,
+                             short_pairs_avx512, pack, unpack};
 
 #endif
