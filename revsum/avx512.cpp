@@ -38,9 +38,11 @@ AVX512 __m512i bytes(char c) { return _mm512_set1_epi8(c); }
 // Bit i is set where bits i to i + 31 of t are all set.
 constexpr std::uint64_t runs_of_32(std::uint64_t t)
 {
-    for (int s = 1; s < 32; s *= 2)
-        t &= t >> s;
-    return t;
+    t &= t >> 1; // runs of 2
+    t &= t >> 2;
+    t &= t >> 4;
+    t &= t >> 8;
+    return t & t >> 16;
 }
 
 // The short pairs' kernel (kernels.h), a window at a time. In a window of
@@ -72,12 +74,20 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
         const u64 starts = token & ~(token << 1); // the window's start, too, if a token
         const u64 ends = space & token << 1;      // whitespace just after a token
         const u64 seconds = _pdep_u64(0xaaaaaaaaaaaaaaaa, ends); // each pair's end
-        const int stop = std::countr_zero(~(space | digit) | runs_of_32(token));
-        long long pairs = std::popcount(_bzhi_u64(seconds, static_cast<unsigned>(stop)));
-        if (pairs == 0)
-            break; // not one pair to take in the window
-        pairs = pairs < left ? pairs : left;
-        const int last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+        // Where the next window starts comes first, in few steps: after the
+        // last pair whose end is in the window, as when every pair is taken.
+        // Whether they are all taken is checked beside it.
+        long long pairs = std::popcount(seconds);
+        int last = 63 - std::countl_zero(seconds);
+        const u64 wrong = ~(space | digit) | runs_of_32(token); // bytes no pair taken holds
+        if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
+            pairs =
+                std::popcount(_bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
+            if (pairs == 0)
+                break; // not one pair to take in the window
+            pairs = pairs < left ? pairs : left;
+            last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+        }
         // The bytes from the first pair's start to the last one's end.
         const u64 span =
             _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
