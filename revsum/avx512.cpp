@@ -19,21 +19,39 @@
 
 namespace {
 
+// 64 bytes for a vector, byte i from f(i).
+struct vector_bytes {
+    alignas(64) unsigned char at[64];
+};
+template <class F> constexpr vector_bytes bytes_of(F f)
+{
+    vector_bytes v{};
+    for (int i = 0; i < 64; i++)
+        v.at[i] = static_cast<unsigned char>(f(i));
+    return v;
+}
+
 // Byte i is i.
-alignas(64) constexpr unsigned char byte_index[64] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr vector_bytes byte_index = bytes_of([](int i) { return i; });
 
 // For each value of a byte's low four bits, the whitespace byte that has
 // them, or 0 where none has: a byte is whitespace if and only if it equals
-// its entry (a byte from 0x80 looks up 0).
-alignas(16) constexpr unsigned char space_of_low[16] = {' ', 0,    0,    0,    0,    0,    0, 0,
-                                                        0,   '\t', '\n', '\v', '\f', '\r', 0, 0};
+// its entry (a byte from 0x80 looks up 0). Once for each 16 bytes.
+constexpr vector_bytes space_of_low = bytes_of([](int i) {
+    const int low = i % 16;
+    return low == 0 ? ' ' : low >= '\t' && low <= '\r' ? low : 0;
+});
 
 AVX512 __m512i load(const void *p) { return _mm512_loadu_si512(p); }
 
 AVX512 __m512i bytes(char c) { return _mm512_set1_epi8(c); }
+
+// Byte i of table at byte i of at. (The forms of GCC 12's intrinsics that
+// leave no lane to a source of their own would warn of that source.)
+AVX512 __m512i lookup(__m512i table, __m512i at)
+{
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, at, table);
+}
 
 // Bit i is set where bits i to i + 31 of t are all set.
 constexpr std::uint64_t runs_of_32(std::uint64_t t)
@@ -58,10 +76,9 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
                                const char *out_end)
 {
     using u64 = std::uint64_t;
-    const __m512i index = load(byte_index);
+    const __m512i index = load(byte_index.at);
     const __m512i index_less_one = _mm512_sub_epi8(index, bytes(1));
-    const __m512i lut =
-        _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i *>(space_of_low)));
+    const __m512i lut = load(space_of_low.at);
     const char *at = p;
     char *to = out;
     long long left = count;
@@ -98,16 +115,14 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
         __m512i rank = _mm512_maskz_expand_epi8(starts, index);
         rank = _mm512_mask_expand_epi8(rank, ~starts, index);
         const __m512i tok = _mm512_mask_sub_epi8(rank, ~starts, index_less_one, rank);
-        const __m512i first = _mm512_andnot_si512(bytes(1), tok),
-                      second = _mm512_or_si512(tok, bytes(1));
+        const __m512i second = _mm512_or_si512(tok, bytes(1)),
+                      first = _mm512_xor_si512(second, bytes(1));
         // Each token's start and length, token t in byte t.
         const __m512i start = _mm512_maskz_compress_epi8(starts, index);
         const __m512i len = _mm512_sub_epi8(_mm512_maskz_compress_epi8(ends, index), start);
         // Each byte's column in its pair, and its pair's operands.
-        const __m512i a0 = _mm512_permutexvar_epi8(first, start),
-                      b0 = _mm512_permutexvar_epi8(second, start);
-        const __m512i la = _mm512_permutexvar_epi8(first, len),
-                      lb = _mm512_permutexvar_epi8(second, len);
+        const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
+        const __m512i la = lookup(len, first), lb = lookup(len, second);
         const __m512i col = _mm512_sub_epi8(index, a0);
         const __m512i n = _mm512_max_epu8(la, lb);
         // The first operand's digit in its own byte, the second's brought under it.
