@@ -53,25 +53,15 @@ AVX512 __m512i lookup(__m512i table, __m512i at)
     return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, at, table);
 }
 
-// Bit i is set where bits i to i + 31 of t are all set.
-constexpr std::uint64_t runs_of_32(std::uint64_t t)
-{
-    t &= t >> 1; // runs of 2
-    t &= t >> 2;
-    t &= t >> 4;
-    t &= t >> 8;
-    return t & t >> 16;
-}
-
 // The short pairs' kernel (kernels.h), a window at a time. In a window of
 // 64 bytes, which starts at a token or at whitespace, the pairs whose
 // second operand ends inside it are taken up to the first that holds a byte
-// that is no digit or an operand of 32 bytes or more, and at most count of
-// them. Each taken pair's sum is laid out over the window from its first
-// operand's start: its columns, the carry out of the last, and a line feed,
-// all within the pair's own bytes, since a pair's sum and line feed are no
-// longer than its operands and the whitespace after each. One compress of
-// that layout writes every sum of the window.
+// that is no digit, and at most count of them, however long their operands.
+// Each taken pair's sum is laid out over the window from its first operand's
+// start: its columns, the carry out of the last, and a line feed, all within
+// the pair's own bytes, since a pair's sum and line feed are no longer than
+// its operands and the whitespace after each. One compress of that layout
+// writes every sum of the window.
 AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
                                const char *out_end)
 {
@@ -96,7 +86,7 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
         // Whether they are all taken is checked beside it.
         long long pairs = std::popcount(seconds);
         int last = 63 - std::countl_zero(seconds);
-        const u64 wrong = ~(space | digit) | runs_of_32(token); // bytes no pair taken holds
+        const u64 wrong = ~(space | digit); // bytes no pair taken holds
         if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
             pairs =
                 std::popcount(_bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
