@@ -99,9 +99,10 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
         const u64 span =
             _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
 
-        // Each byte's token, the starts at or before it less one: at a start,
-        // the starts before it; elsewhere, the bytes before it less those that
-        // are no start.
+        // Each byte's token, from 0: at a start, the starts before it; elsewhere
+        // one less than the starts before it, which are the bytes before it
+        // less those that are no start. Then the tokens of its pair's first
+        // and second operands.
         __m512i rank = _mm512_maskz_expand_epi8(starts, index);
         rank = _mm512_mask_expand_epi8(rank, ~starts, index);
         const __m512i tok = _mm512_mask_sub_epi8(rank, ~starts, index_less_one, rank);
