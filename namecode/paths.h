@@ -1,7 +1,7 @@
 // The paths built into the program, each as the table of its kernels, and
 // the one place that says which are built: the words path everywhere; AVX2
-// and AVX-512 on x86-64 and NEON on aarch64, unless the build is portable (FILTERS_PORTABLE).
-// dispatch.cpp picks the one that runs.
+// and AVX-512 on x86-64 and NEON on aarch64, unless the build is portable
+// (FILTERS_PORTABLE). dispatch.cpp picks the one that runs.
 #pragma once
 
 #include "kernels.h"

@@ -13,7 +13,7 @@ inline constexpr std::size_t short_pairs_overread = 62 + 32 - 64;
 
 // One path's kernels. Every path gives the same results.
 struct kernels {
-    const char *name; // "avx2", "neon" or "words"
+    const char *name; // "avx512", "avx2", "neon" or "words"
     // Columns that add_groups takes at a time: 64 or 8.
     std::size_t group;
     // Adds the columns of a and b (null: zeros), a group at a time, while
@@ -24,12 +24,13 @@ struct kernels {
     const char *(*find_low)(const char *p, const char *end);
     // The first byte of [p, end) that is no digit, or end.
     const char *(*find_nondigit)(const char *p, const char *end);
-    // Sums pairs of at most 31 digits each, each pair found whole, with the
-    // whitespace after it, in the 64 bytes at p: each sum and, while count
-    // is not 1, a line feed go to out. Stops before a pair that is not such
-    // a pair, when count is 0, when fewer than 64 bytes are left before end
-    // or before out_end. p, count and out are moved past what was done. The
-    // buffer holding [p, end) has short_pairs_overread bytes more.
+    // Sums pairs of at most 31 digits each (of any length on AVX-512),
+    // each pair found whole, with the whitespace after it, in the 64 bytes
+    // at p: each sum and, while count is not 1, a line feed go to out. Stops
+    // before a pair that is not such a pair, when count is 0, when fewer
+    // than 64 bytes are left before end or before out_end. p, count and out
+    // are moved past what was done. The buffer holding [p, end) has
+    // short_pairs_overread bytes more.
     void (*short_pairs)(const char *&p, const char *end, long long &count, char *&out,
                         const char *out_end);
     // Packs n units of 64 digits at p, two to a byte, the first in the low

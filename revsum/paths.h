@@ -1,7 +1,7 @@
 // The paths built into the program, each as the table of its kernels, and
-// the one place that says which are built: the words path everywhere; AVX2 on
-// x86-64 and NEON on aarch64, unless the build is portable (FILTERS_PORTABLE).
-// dispatch.cpp picks the one that runs.
+// the one place that says which are built: the words path everywhere; AVX2
+// and AVX-512 on x86-64 and NEON on aarch64, unless the build is portable
+// (FILTERS_PORTABLE). dispatch.cpp picks the one that runs.
 #pragma once
 
 #include "kernels.h"
@@ -13,6 +13,13 @@ extern const kernels words_kernels;
 #define AVX2_PATH 1
 // 32 bytes at a time, for x86-64 processors with AVX2, BMI1 and BMI2 (avx2.cpp).
 extern const kernels avx2_kernels;
+#endif
+
+#if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
+#define AVX512_PATH 1
+// AVX2's, but the short pairs a window of 64 bytes at once, for x86-64
+// processors that have AVX-512 F, BW, VL, VBMI and VBMI2 too (avx512.cpp).
+extern const kernels avx512_kernels;
 #endif
 
 #if defined(__aarch64__) && !defined(FILTERS_PORTABLE)

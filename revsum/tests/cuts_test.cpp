@@ -160,6 +160,9 @@ TEST(Cuts, ShortPairsInAndAcrossWindows)
          "99 " + nines(7, false) + " 1 " + nines(8, false) + " 1 1 " + nines(9, false) + " " +
              nines(15, true) + " " + nines(16, false) + " 1 " + nines(17, false) + " " +
              nines(23, false) + " 1 " + nines(24, false) + " 1 1 " + nines(25, false) + ones},
+        {"pairs too long for a sum of 32 columns, whole in a window, carrying out",
+         "9 " + nines(40, true) + " " + nines(21, false) + " 1 " + nines(60, false) + " 1\n" +
+             nines(33, false) + " " + nines(33, true) + ones},
         {"pairs crossing windows' ends at every offset", short_pairs_across_windows(40)},
         {"a byte that is no digit after pairs in the same window",
          "99 1 2 3 4 5 6 7a 8 9 1 2 3 4 5 6 /7 8 9 : 1 2 3" + ones},

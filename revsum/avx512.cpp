@@ -1,0 +1,171 @@
+// The AVX-512 path, for x86-64 processors with AVX-512 F, BW, VL, VBMI and
+// VBMI2: the short pairs of a window of 64 bytes all summed at once; every
+// other kernel is the AVX2 path's, which these processors run too. The
+// functions marked AVX512 are compiled for that set whatever the rest of the
+// program is compiled for, and run only once dispatch.cpp has found the
+// processor able to run them.
+#include "paths.h"
+
+#ifdef AVX512_PATH
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#define AVX512                                                                                     \
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+
+namespace {
+
+// 64 bytes for a vector, byte i from f(i).
+struct vector_bytes {
+    alignas(64) unsigned char at[64];
+};
+template <class F> constexpr vector_bytes bytes_of(F f)
+{
+    vector_bytes v{};
+    for (int i = 0; i < 64; i++)
+        v.at[i] = static_cast<unsigned char>(f(i));
+    return v;
+}
+
+// Byte i is i.
+constexpr vector_bytes byte_index = bytes_of([](int i) { return i; });
+
+// For each value of a byte's low four bits, the whitespace byte that has
+// them, or 0 where none has: a byte is whitespace if and only if it equals
+// its entry (a byte from 0x80 looks up 0). Once for each 16 bytes.
+constexpr vector_bytes space_of_low = bytes_of([](int i) {
+    const int low = i % 16;
+    return low == 0 ? ' ' : low >= '\t' && low <= '\r' ? low : 0;
+});
+
+AVX512 __m512i load(const void *p) { return _mm512_loadu_si512(p); }
+
+AVX512 __m512i bytes(char c) { return _mm512_set1_epi8(c); }
+
+// Byte i of table at byte i of at. (The forms of GCC 12's intrinsics that
+// leave no lane to a source of their own would warn of that source.)
+AVX512 __m512i lookup(__m512i table, __m512i at)
+{
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, at, table);
+}
+
+// The short pairs' kernel (kernels.h), a window at a time. In a window of
+// 64 bytes, which starts at a token or at whitespace, the pairs whose
+// second operand ends inside it are taken up to the first that holds a byte
+// that is no digit, and at most count of them, however long their operands.
+// Each taken pair's sum is laid out over the window from its first operand's
+// start: its columns, the carry out of the last, and a line feed, all within
+// the pair's own bytes, since a pair's sum and line feed are no longer than
+// its operands and the whitespace after each. One compress of that layout
+// writes every sum of the window.
+AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
+                               const char *out_end)
+{
+    using u64 = std::uint64_t;
+    const __m512i index = load(byte_index.at);
+    const __m512i index_less_one = _mm512_sub_epi8(index, bytes(1));
+    const __m512i lut = load(space_of_low.at);
+    const char *at = p;
+    char *to = out;
+    long long left = count;
+    while (left > 0 && end - at >= 64 && out_end - to >= 64) {
+        const __m512i v = load(at);
+        const __m512i d = _mm512_sub_epi8(v, bytes('0'));
+        const u64 space = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+        const u64 digit = _mm512_cmple_epu8_mask(d, bytes(9));
+        const u64 token = ~space;
+        const u64 starts = token & ~(token << 1); // the window's start, too, if a token
+        const u64 ends = space & token << 1;      // whitespace just after a token
+        const u64 seconds = _pdep_u64(0xaaaaaaaaaaaaaaaa, ends); // each pair's end
+        // Where the next window starts comes first, in few steps: after the
+        // last pair whose end is in the window, as when every pair is taken.
+        // Whether they are all taken is checked beside it.
+        long long pairs = std::popcount(seconds);
+        int last = 63 - std::countl_zero(seconds);
+        const u64 wrong = ~(space | digit); // bytes no pair taken holds
+        if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
+            pairs =
+                std::popcount(_bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
+            if (pairs == 0)
+                break; // not one pair to take in the window
+            pairs = pairs < left ? pairs : left;
+            last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+        }
+        // The bytes from the first pair's start to the last one's end.
+        const u64 span =
+            _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
+
+        // Each byte's token, from 0: at a start, the starts before it; elsewhere
+        // one less than the starts before it, which are the bytes before it
+        // less those that are no start. Then the tokens of its pair's first
+        // and second operands.
+        __m512i rank = _mm512_maskz_expand_epi8(starts, index);
+        rank = _mm512_mask_expand_epi8(rank, ~starts, index);
+        const __m512i tok = _mm512_mask_sub_epi8(rank, ~starts, index_less_one, rank);
+        const __m512i second = _mm512_or_si512(tok, bytes(1)),
+                      first = _mm512_xor_si512(second, bytes(1));
+        // Each token's start and length, token t in byte t.
+        const __m512i start = _mm512_maskz_compress_epi8(starts, index);
+        const __m512i len = _mm512_sub_epi8(_mm512_maskz_compress_epi8(ends, index), start);
+        // Each byte's column in its pair, and its pair's operands.
+        const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
+        const __m512i la = lookup(len, first), lb = lookup(len, second);
+        const __m512i col = _mm512_sub_epi8(index, a0);
+        const __m512i n = _mm512_max_epu8(la, lb);
+        // The first operand's digit in its own byte, the second's brought under it.
+        const __m512i da = _mm512_maskz_mov_epi8(_mm512_mask_cmplt_epu8_mask(span, col, la), d);
+        const __m512i db = _mm512_maskz_permutexvar_epi8(_mm512_mask_cmplt_epu8_mask(span, col, lb),
+                                                         _mm512_add_epi8(b0, col), d);
+        const __m512i s = _mm512_add_epi8(da, db);
+        // The carries across every pair at once: bytes between the columns
+        // are 0, and stop them.
+        const u64 g = _mm512_cmpgt_epu8_mask(s, bytes(9)), x = _mm512_cmpge_epu8_mask(s, bytes(9));
+        const u64 into = ((g + x) ^ g ^ x) & span;
+        const u64 columns = _mm512_mask_cmplt_epu8_mask(span, col, n);
+        const u64 after = columns << 1 & ~columns; // each sum's carry out, if it has one
+        u64 feeds = after << 1;
+        __m512i digits = _mm512_add_epi8(s, bytes('0'));
+        digits = _mm512_mask_add_epi8(digits, into, digits, bytes(1));
+        digits = _mm512_mask_sub_epi8(digits, into >> 1, digits, bytes(10));
+        digits = _mm512_mask_mov_epi8(digits, feeds, bytes('\n'));
+        if (pairs == left)
+            feeds &= ~std::bit_floor(feeds); // the last sum of all has none
+        const u64 kept = columns | (into & after) | feeds;
+        _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(kept, digits));
+        to += std::popcount(kept);
+        at += last;
+        left -= pairs;
+    }
+    p = at;
+    out = to;
+    count = left;
+}
+
+// The kernels taken from the AVX2 path, through its table.
+std::size_t add_groups(const char *a, const char *b, std::size_t n, int &carry, char *&out)
+{
+    return avx2_kernels.add_groups(a, b, n, carry, out);
+}
+
+const char *find_low(const char *p, const char *end) { return avx2_kernels.find_low(p, end); }
+
+const char *find_nondigit(const char *p, const char *end)
+{
+    return avx2_kernels.find_nondigit(p, end);
+}
+
+std::size_t pack(const char *p, std::size_t n, char *out) { return avx2_kernels.pack(p, n, out); }
+
+void unpack(const char *q, std::size_t n, char *out) { avx2_kernels.unpack(q, n, out); }
+
+} // namespace
+
+// AVX2's groups are 64 columns.
+const kernels avx512_kernels{"avx512",           64,   add_groups, find_low, find_nondigit,
+                             short_pairs_avx512, pack, unpack};
+
+#endif
