@@ -3,6 +3,8 @@
 #include "held.h"
 #include "reread.h"
 
+#include "contract.h"
+
 #include <cassert>
 
 void append(first &a, const char *p, std::size_t n)
@@ -44,7 +46,7 @@ const char *take(first &a, const char *buffer, std::size_t n, std::size_t &got, 
         break;
     }
     // A step that takes nothing would never end the sum: fail at once.
-    assert(p == nullptr || (got <= n && (got > 0 || n == 0)));
+    require(p == nullptr || (got <= n && (got > 0 || n == 0)), "a step took no column");
     a.len -= got;
     return p;
 }

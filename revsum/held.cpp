@@ -1,10 +1,10 @@
 #include "held.h"
 
+#include "contract.h"
 #include "dispatch.h"
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -71,7 +71,8 @@ std::size_t lay(std::size_t at, bool raw, std::size_t n, std::size_t &fit)
         left = chunk;
     }
     fit = std::min(n, raw ? std::size_t{1} : left / packed);
-    assert(at % chunk + fit * size <= chunk);
+    // A run that fits no unit would never end, one past its chunk loses columns.
+    require(at % chunk + fit * size <= chunk && (fit > 0 || n == 0), "units laid past a chunk");
     return at;
 }
 
@@ -177,7 +178,7 @@ const char *held_columns(std::size_t n, std::size_t &got)
     if (s.cols_at == s.cols_len)
         unpack_more();
     got = std::min(n, s.cols_len - s.cols_at);
-    assert(got > 0 || n == 0 || (s.next_unit == s.units && s.tail_read)); // nothing is lost
+    require(got > 0 || n == 0 || (s.next_unit == s.units && s.tail_read), "held columns lost");
     const char *p = s.cols.data() + s.cols_at;
     s.cols_at += got;
     return p;

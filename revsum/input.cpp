@@ -1,9 +1,9 @@
 #include "input.h"
 
+#include "contract.h"
 #include "dispatch.h"
 #include "word.h"
 
-#include <cassert>
 #include <cstring>
 
 using input_bounds::block;
@@ -17,7 +17,7 @@ alignas(64) char inbuf[cap + input_bounds::slack];
 
 namespace {
 
-[[maybe_unused]] bool sound(const input &r)
+bool sound(const input &r)
 {
     const first &a = r.a;
     const std::uint64_t used = offset(r, r.pos);
@@ -85,7 +85,7 @@ void keep_first(input &r)
 // One read into the room after r.end.
 bool read_block(input &r)
 {
-    assert(cap - r.end >= block && sound(r));
+    require(cap - r.end >= block && sound(r), "no room for a read, or kept columns lost");
     long n = r.in(inbuf + r.end, block);
     if (n > 0) {
         r.end += static_cast<std::size_t>(n);
@@ -94,7 +94,7 @@ bool read_block(input &r)
         r.ended = true;
     else
         r.err = static_cast<int>(-n);
-    assert(sound(r));
+    require(sound(r), "a read overran the buffer");
     return n > 0;
 }
 
@@ -123,7 +123,10 @@ bool skip_space(input &r)
 const char *find_stop(const char *p, const char *end, bool zero_too)
 {
     p = path().find_low(p, end);
-    while (p < end && !is_space(*p) && (!zero_too || *p != '\0'))
-        p = path().find_low(p + 1, end);
+    while (p < end && !is_space(*p) && (!zero_too || *p != '\0')) {
+        const char *q = path().find_low(p + 1, end);
+        require(q > p, "a scan stayed where it began"); // once a byte below 0x21
+        p = q;
+    }
     return p;
 }

@@ -1,3 +1,4 @@
+#include "contract.h"
 #include "held.h"
 #include "reference.h"
 
@@ -463,6 +464,15 @@ TEST(Driver, WriteFailureIsReported)
                           [](const char *, std::size_t) { return -long{ENOSPC}; });
     EXPECT_EQ(r.failed, side::output);
     EXPECT_EQ(r.err, ENOSPC);
+}
+
+// A broken contract ends the run at once, in every build, with a status of
+// its own and what broke.
+TEST(Contract, ABreachEndsTheRunWithStatus70)
+{
+    EXPECT_EXIT(require(false, "a step took no column"), testing::ExitedWithCode(70),
+                "^revsum: internal error: a step took no column\n$");
+    require(true, "kept");
 }
 
 } // namespace
