@@ -75,6 +75,7 @@ bool sum_pair(input &r, bool last)
         return false;
     output &o = r.o;
     const std::uint64_t mark = o.sent + o.len;
+    static_assert(sizeof(mark) * CHAR_BIT == 64, "the output is counted past 4 GiB");
     int carry = 0;
     read_operand(r, [&](const char *p, std::size_t n) {
         for (std::size_t m = 0; n > 0 && o.err == 0 && r.err == 0; p += m, n -= m) {

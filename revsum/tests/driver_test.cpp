@@ -177,15 +177,18 @@ TEST(Driver, SumsOfTwoBytesAColumnFillTheOutput)
 
 // While in scope, the driver reads its input again from memory, as from a
 // file: from the bytes given, the first size of them, failing with err past
-// those if err is not 0.
+// those if err is not 0; with short, each read gives less than it is asked,
+// as a real one may.
 struct read_again_from {
     explicit read_again_from(std::string_view bytes, std::size_t size = std::string::npos,
-                             int err = 0)
+                             int err = 0, bool short_reads = false)
     {
         size = std::min(size, bytes.size());
-        reread_with([bytes, size, err](char *p, std::size_t n, std::uint64_t at) -> long {
+        reread_with([=](char *p, std::size_t n, std::uint64_t at) -> long {
             if (at >= size)
                 return err != 0 ? -long{err} : 0;
+            if (short_reads && n > 1)
+                n = 1 + static_cast<std::size_t>(at % 4093) % (n - 1);
             return static_cast<long>(
                 bytes.substr(at, std::min<std::uint64_t>(n, size - at)).copy(p, n));
         });
@@ -197,7 +200,8 @@ struct read_again_from {
 
 // From a file, first operands too long to keep are read again from it: the
 // same sums as held in memory, first operands one byte either side of the
-// most that is kept among them.
+// most that is kept among them; and the same where each read again gives
+// less than it was asked.
 TEST(Driver, LongFirstOperandsReadAgainFromAFile)
 {
     const std::size_t most = input_bounds::keep_most;
@@ -210,8 +214,10 @@ TEST(Driver, LongFirstOperandsReadAgainFromAFile)
     std::string zero = digits(2 * most, 2);
     zero[most + 100] = '\0';
     input.append(" ").append(zero).append(" ").append(digits(most, 3)).append(" 1 2");
-    read_again_from file(input);
-    on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
+    for (bool short_reads : {false, true}) {
+        read_again_from file(input, std::string::npos, 0, short_reads);
+        on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
+    }
 }
 
 // Strict input with a fault far into a long operand: in a first operand held
@@ -464,6 +470,48 @@ TEST(Driver, WriteFailureIsReported)
                           [](const char *, std::size_t) { return -long{ENOSPC}; });
     EXPECT_EQ(r.failed, side::output);
     EXPECT_EQ(r.err, ENOSPC);
+}
+
+// A write that takes nothing would be tried forever: it is an error at once.
+TEST(Driver, AWriteThatTakesNothingIsAnError)
+{
+    std::size_t taken = 0;
+    int writes = 0;
+    const std::string input = "2 1 1 2 2";
+    outcome r = sum_cases(memory_source(input, reads_of(input.size()), taken),
+                          [&](const char *, std::size_t) {
+                              return ++writes < 100 ? 0L : -long{ENOSPC}; // ENOSPC: tried again
+                          });
+    EXPECT_EQ(r.failed, side::output);
+    EXPECT_EQ(r.err, EIO);
+    EXPECT_EQ(writes, 1);
+}
+
+// Strict, a fault in a pair whose sum would be the first byte out since the
+// output last went out (the first pair, or the pair after a wait that wrote
+// out all before it) writes nothing of that sum.
+TEST(Driver, AFaultAtTheStartOfTheOutputWritesNothingOfItsPair)
+{
+    const struct {
+        const char *what;
+        std::vector<std::string> reads;
+        std::string out;
+    } cases[] = {
+        {"the first pair", {"1 12 3x"}, ""},
+        {"the pair after a wait", {"2 1 1\n", "12 3x"}, "2\n"},
+    };
+    for (const auto &c : cases) {
+        std::string out;
+        std::size_t next = 0;
+        outcome r = sum_input(
+            [&](char *p, std::size_t) {
+                std::string_view s = next < c.reads.size() ? c.reads[next++] : "";
+                return static_cast<long>(s.copy(p, s.size()));
+            },
+            memory_sink(out), {true, true}, [] { return false; });
+        EXPECT_EQ(r.failed, side::malformed) << c.what;
+        EXPECT_EQ(out, c.out) << c.what;
+    }
 }
 
 // A broken contract ends the run at once, in every build, with a status of

@@ -202,6 +202,8 @@ TEST(RevsumProgram, StrictInputSaysWhatIsWrongAndWhere)
         {"the example", strict, "3\n24 1\n435 754\n9 8\n", "34\n199\n71", ""},
         {"a typing error", strict, "3\n24 1\n435 7S4\n9 8\n", "34\n",
          "pair 2: not a digit at byte 12"},
+        {"a fault in the first pair: nothing of its sum", strict, "1 12 3x", "",
+         "pair 1: not a digit at byte 6"},
         {"no count", strict, "", "", "no count at byte 0"},
         {"a count that is no integer", strict, "1.5 1 2 3", "", "count: not a digit at byte 1"},
         {"a negative count", strict, "-2 1 1", "", "count: negative at byte 0"},

@@ -187,11 +187,14 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
 }
 
 // Whether a strict run gave what the reference says, down to the bytes it
-// left unused when the input is well formed; what differs, in why.
+// left unused when the input is well formed; what differs, in why. The
+// faulty pair's first digits may follow only where they could have begun to
+// go out: where the output buffer, holding at most the sums before them and
+// them, with room asked for two bytes a column of them, overflowed.
 inline bool strictly_as(const strict_sums &want, const ran &r, std::string &why)
 {
-    const bool whole = r.out == want.out,
-               begun = !want.partial.empty() && r.out == want.out + want.partial;
+    const bool could_begin = want.out.size() + 3 * want.partial.size() > out_block;
+    const bool whole = r.out == want.out, begun = could_begin && r.out == want.out + want.partial;
     const bool failed = !want.message.empty();
     why.clear();
     if (!whole && !begun)
