@@ -45,6 +45,8 @@ long long read_strict_count(input &r)
     }
     if (r.pos == r.end && r.err == 0) // the input has ended
         return digits ? n : wrong(flaw::no_count, r.taken);
+    if (r.pos < r.end && !digits && is_space(inbuf[r.pos])) // a sign alone
+        return wrong(flaw::no_count, offset(r, r.pos));
     if (r.pos < r.end && (!digits || !is_space(inbuf[r.pos])))
         return wrong(flaw::count_not_digit, offset(r, r.pos));
     return n;

@@ -9,7 +9,7 @@
 // input when it ends too soon.
 enum class flaw : std::uint8_t {
     none,
-    no_count,        // the input ends before the count has a digit
+    no_count,        // the input ends, or a sign is ended, before the count has a digit
     count_not_digit, // a byte in the count, or just after its sign, that no count holds
     count_negative,  // a count below 0: at is its sign's
     count_too_large, // a count of more pairs than any input can hold: at is the digit past 2^63 - 1

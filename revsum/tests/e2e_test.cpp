@@ -205,6 +205,8 @@ TEST(RevsumProgram, StrictInputSaysWhatIsWrongAndWhere)
         {"a fault in the first pair: nothing of its sum", strict, "1 12 3x", "",
          "pair 1: not a digit at byte 6"},
         {"no count", strict, "", "", "no count at byte 0"},
+        {"a sign alone", strict, "+", "", "no count at byte 1"},
+        {"a sign alone on its line", strict, "+\n", "", "no count at byte 1"},
         {"a count that is no integer", strict, "1.5 1 2 3", "", "count: not a digit at byte 1"},
         {"a negative count", strict, "-2 1 1", "", "count: negative at byte 0"},
         {"fewer pairs than the count", strict, "5\n1 1\n2 2\n", "2\n4\n",

@@ -143,6 +143,8 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
                 return fault("count: too large", i);
             count = count * 10 + d;
         }
+        if (i == first && ended(i)) // a sign alone
+            return fault("no count", i);
         if (i == first || !ended(i))
             return fault("count: not a digit", i);
     }
