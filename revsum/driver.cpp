@@ -4,6 +4,7 @@
 #include "count.h"
 #include "dispatch.h"
 #include "first.h"
+#include "lines.h"
 #include "word.h"
 
 #include <algorithm>
@@ -105,7 +106,10 @@ void sum_short_pairs(input &r, long long &count)
     char *out = reserve(r.o, 64);
     path().short_pairs(p, inbuf + r.end, count, out, room_end());
     commit(r.o, out);
+    const std::size_t from = r.pos;
     r.pos = static_cast<std::size_t>(p - inbuf);
+    if (r.note)
+        note_lines(r, from, r.pos);
 }
 
 // Strict, the fault that ends a run cut short in a pair by the end of input,
@@ -122,6 +126,7 @@ outcome sum_input(const source &in, const sink &out, reading how, const readines
 {
     output o{out, 0, 0};
     input r{in, ready, o, 0, 0, 0, false, {}, 0, how.strict, {}};
+    r.note = how.strict && !rereadable();
     const fault none{};
     long long count = 0, of = 0;
     try {
@@ -153,6 +158,7 @@ outcome sum_input(const source &in, const sink &out, reading how, const readines
         return {side::input, r.err, 0, none};
     if (r.bad.what != flaw::none) {
         fault f = r.bad;
+        locate(r, f);
         if (f.what == flaw::not_digit || f.what == flaw::ends) {
             f.pair = of - count + 1;
             f.of = how.counted ? of : 0;

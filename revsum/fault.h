@@ -21,8 +21,14 @@ struct fault {
     flaw what;
     long long pair, of; // the pair, from 1, and the count of them; of is 0 with no count
     std::uint64_t at;
+    // The line and column of at, from 1: a line feed ends a line, so that CR
+    // LF ends one too, and a column is a byte; 0 where they are not known.
+    std::uint64_t line = 0, column = 0;
+    char byte = 0;     // a byte that is no digit: that byte
+    bool mark = false; // that byte starts the input's UTF-8 byte order mark
 };
 
-// The message for a fault, without the program's name: "pair 3: not a digit
-// at byte 17", "input ends in pair 5 of 6 at byte 90", "no count at byte 0".
+// The message for a fault, without the program's name: "pair 2: 'S' is not
+// a digit at line 3, column 6 (byte 12)", "input ends in pair 5 of 6 at line
+// 7, column 1 (byte 90)", "no count at line 1, column 1 (byte 0)".
 std::string reason(const fault &f);

@@ -2,6 +2,7 @@
 
 #include "contract.h"
 #include "dispatch.h"
+#include "lines.h"
 #include "word.h"
 
 #include <cstring>
@@ -82,7 +83,8 @@ void keep_first(input &r)
     r.pos = r.end;
 }
 
-// One read into the room after r.end.
+} // namespace
+
 bool read_block(input &r)
 {
     require(cap - r.end >= block && sound(r), "no room for a read, or kept columns lost");
@@ -98,8 +100,6 @@ bool read_block(input &r)
     return n > 0;
 }
 
-} // namespace
-
 bool refill(input &r)
 {
     if (r.ended || r.err != 0)
@@ -112,8 +112,11 @@ bool refill(input &r)
 bool skip_space(input &r)
 {
     while (more(r)) {
+        const std::size_t from = r.pos;
         while (r.pos < r.end && is_space(inbuf[r.pos]))
             r.pos++;
+        if (r.note)
+            note_lines(r, from, r.pos);
         if (r.pos < r.end)
             return true;
     }

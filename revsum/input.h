@@ -57,6 +57,10 @@ struct input {
     std::uint64_t taken; // bytes read from in, the last of them at inbuf + end - 1
     bool strict;         // a byte that breaks the input's form is a fault
     fault bad;           // the first such fault, its pair not yet set
+    // Strict, from input that cannot be read again, the line feeds among the
+    // bytes used are noted as they are used (lines.h).
+    bool note = false;
+    std::uint64_t lines = 0, line_start = 0; // line feeds, and the offset after the last
 };
 static_assert(sizeof(input::taken) * CHAR_BIT == 64, "input is counted past 4 GiB");
 
@@ -74,6 +78,10 @@ inline bool more(input &r) { return r.pos < r.end || refill(r); }
 
 // Uses the whitespace from r.pos: whether a byte that is not whitespace follows.
 bool skip_space(input &r);
+
+// One read into the room after r.end: false at the end of input or after a
+// failed read.
+bool read_block(input &r);
 
 // The first byte of [p, end) that ends an operand: whitespace, or with
 // zero_too a zero byte; end if none does.

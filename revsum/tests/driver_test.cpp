@@ -223,7 +223,8 @@ TEST(Driver, LongFirstOperandsReadAgainFromAFile)
 // Strict input with a fault far into a long operand: in a first operand held
 // outside the buffer, or read again from the file, and in a second operand
 // after a few digits, or after so many that its sum has begun to go out;
-// and the input ending after a long first operand. Each held and read again,
+// and the input ending after a long first operand; and a fault whose line is
+// counted past a block of the input read again. Each held and read again,
 // in reads of several sizes and cut near the fault.
 TEST(Driver, StrictFaultsInLongOperands)
 {
@@ -246,6 +247,9 @@ TEST(Driver, StrictFaultsInLongOperands)
         {"a letter after 200000 digits of a second operand",
          "2 1 1 " + a + " " + with(b, 200000, ':'), true},
         {"the input ends after a long first operand", "3 1 1 " + a + "\n", false},
+        {"a letter many lines down, past a read again's block",
+         "3\n" + std::string(reread_block + 7, '\n') + "1 1\r\n" + a + "\n" + with(b, 1000, '/'),
+         false},
     };
     for (const auto &c : cases) {
         const strict_sums want = reference_strict(c.input, true);
@@ -505,7 +509,9 @@ TEST(Driver, AFaultAtTheStartOfTheOutputWritesNothingOfItsPair)
         std::size_t next = 0;
         outcome r = sum_input(
             [&](char *p, std::size_t) {
-                std::string_view s = next < c.reads.size() ? c.reads[next++] : "";
+                std::string_view s;
+                if (next < c.reads.size())
+                    s = c.reads[next++];
                 return static_cast<long>(s.copy(p, s.size()));
             },
             memory_sink(out), {true, true}, [] { return false; });

@@ -111,12 +111,35 @@ struct strict_sums {
     std::size_t used;
 };
 
+// Where byte at of in is, as an editor counts: "line 3, column 6 (byte 12)".
+inline std::string place(std::string_view in, std::size_t at)
+{
+    const std::string_view before = in.substr(0, at);
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t lf = before.rfind('\n');
+    const std::size_t column = lf == before.npos ? at + 1 : at - lf;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+           std::to_string(at) + ")";
+}
+
+// Byte at of in, which is no digit, as a message names it.
+inline std::string shown(std::string_view in, std::size_t at)
+{
+    if (at == 0 && in.starts_with("\xEF\xBB\xBF"))
+        return "a UTF-8 byte order mark";
+    const auto c = static_cast<unsigned char>(in[at]);
+    if (c >= 0x21 && c <= 0x7e)
+        return std::string("'") + in[at] + "'";
+    const char *hex = "0123456789ABCDEF";
+    return std::string("\\x") + hex[c >> 4] + hex[c & 15];
+}
+
 inline strict_sums reference_strict(std::string_view in, bool counted)
 {
     strict_sums s{};
     std::size_t i = 0;
     auto fault = [&](const std::string &what, std::size_t at) {
-        s.message = what + " at byte " + std::to_string(at);
+        s.message = what + " at " + place(in, at);
         return s;
     };
     auto digit = [&](std::size_t j) { return j < in.size() && in[j] >= '0' && in[j] <= '9'; };
@@ -146,7 +169,7 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
         if (i == first && ended(i)) // a sign alone
             return fault("no count", i);
         if (i == first || !ended(i))
-            return fault("count: not a digit", i);
+            return fault("count: " + shown(in, i) + " is not a digit", i);
     }
     s.used = i;
     for (long long k = 1; k <= count; k++) {
@@ -164,7 +187,7 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
         while (digit(i))
             i++;
         if (!ended(i))
-            return fault(pair + ": not a digit", i);
+            return fault(pair + ": " + shown(in, i) + " is not a digit", i);
         std::string_view a = in.substr(a0, i - a0);
         skip();
         if (i == in.size())
@@ -178,7 +201,7 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
             int carry = 0;
             const char *end = add_columns_plain(a, b, 0, b.size(), carry, s.partial.data());
             s.partial.resize(static_cast<std::size_t>(end - s.partial.data()));
-            return fault(pair + ": not a digit", i);
+            return fault(pair + ": " + shown(in, i) + " is not a digit", i);
         }
         s.out += plain_sum(a, b);
         if (!counted || k != count)
