@@ -167,13 +167,3 @@ outcome sum_input(const source &in, const sink &out, reading how, const readines
     }
     return {side::none, 0, r.end - r.pos, none};
 }
-
-outcome sum_cases(const source &in, const sink &out, const readiness &ready)
-{
-    return sum_input(in, out, {true, false}, ready);
-}
-
-outcome sum_pairs(const source &in, const sink &out, const readiness &ready)
-{
-    return sum_input(in, out, {false, false}, ready);
-}

@@ -20,30 +20,27 @@ struct outcome {
     fault bad;          // what was wrong, when failed is malformed
 };
 
+// How a run reads: with a count or not, and strict or not.
+struct reading {
+    bool counted, strict;
+};
+
 // Reads the count and the cases from in and writes their sums to out, a line
 // feed after each but the last announced one. Stops at end of input, and as
 // soon as the last announced pair has been read, reading nothing after it.
+// With no count, every pair up to the end of input is summed, and every sum
+// ends with a line feed, so that runs over parts of the input join.
 // Output goes out in blocks, and before a read that would wait, all that is
 // pending up to its last line feed: no finished sum is held back while the
 // input is idle, and none shows up in part unless it fills a block. An
 // operand too long for the memory to hold ends the run as a failure.
-outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready);
-
-// The same with no count: every pair up to the end of input is summed, and
-// every sum ends with a line feed, so that runs over parts of the input join.
-outcome sum_pairs(const source &in, const sink &out, const readiness &ready = always_ready);
-
-// How a run reads: with a count (sum_cases) or not (sum_pairs); strict, the
-// input must be a count, an optional sign and decimal digits ended by
-// whitespace or the end of input, and that many pairs of operands of decimal
-// digits only (with no count, pairs to the end, every pair whole). The first
-// byte that breaks this, or an end of input before the last pair, ends the
-// run as malformed, after the sums before that pair; of its own sum nothing
-// is written unless some of it had gone out, as after a failed read. Input
-// that is well formed gives the same bytes, and leaves the same bytes unread,
-// as when not strict.
-struct reading {
-    bool counted, strict;
-};
+// Strict, the input must be a count, an optional sign and decimal digits
+// ended by whitespace or the end of input, and that many pairs of operands of
+// decimal digits only (with no count, pairs to the end, every pair whole).
+// The first byte that breaks this, or an end of input before the last pair,
+// ends the run as malformed, after the sums before that pair; of its own sum
+// nothing is written unless some of it had gone out, as after a failed read.
+// Input that is well formed gives the same bytes, and leaves the same bytes
+// unread, as when not strict.
 outcome sum_input(const source &in, const sink &out, reading how,
                   const readiness &ready = always_ready);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adder.h"
+#include "columns.h"
 #include "dispatch.h"
 #include "driver.h"
 #include "memory_io.h"
@@ -37,6 +38,16 @@ inline std::string plain_sum(std::string_view a, std::string_view b)
     const char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return carry != 0 ? out + std::to_string(carry) : out;
+}
+
+// The driver with a count (revsum) or without (revsum --pairs), not strict.
+inline outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready)
+{
+    return sum_input(in, out, {true, false}, ready);
+}
+inline outcome sum_pairs(const source &in, const sink &out, const readiness &ready = always_ready)
+{
+    return sum_input(in, out, {false, false}, ready);
 }
 
 struct ran {
