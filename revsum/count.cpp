@@ -14,7 +14,7 @@ long long read_count(input &r)
         r.pos++;
     }
     long long n = 0;
-    while (more(r) && inbuf[r.pos] >= '0' && inbuf[r.pos] <= '9') {
+    while (has_byte(r) && inbuf[r.pos] >= '0' && inbuf[r.pos] <= '9') {
         int d = inbuf[r.pos] - '0';
         n = n > (LLONG_MAX - d) / 10 ? LLONG_MAX : n * 10 + d;
         r.pos++;
@@ -35,7 +35,7 @@ long long read_strict_count(input &r)
     if (minus || inbuf[r.pos] == '+')
         r.pos++;
     long long n = 0;
-    for (; more(r) && inbuf[r.pos] >= '0' && inbuf[r.pos] <= '9'; r.pos++, digits = true) {
+    for (; has_byte(r) && inbuf[r.pos] >= '0' && inbuf[r.pos] <= '9'; r.pos++, digits = true) {
         int d = inbuf[r.pos] - '0';
         if (minus && d != 0)
             return wrong(flaw::count_negative, sign);

@@ -149,7 +149,7 @@ outcome sum_input(const source &in, const sink &out, reading how, const readines
         }
     } catch (const std::bad_alloc &) {
         flush(o);
-        return {side::memory, ENOMEM, 0, none};
+        return {side::out_of_memory, ENOMEM, 0, none};
     }
     flush(o);
     if (o.err != 0)
@@ -163,7 +163,7 @@ outcome sum_input(const source &in, const sink &out, reading how, const readines
             f.pair = of - count + 1;
             f.of = how.counted ? of : 0;
         }
-        return {side::malformed, 0, 0, f};
+        return {side::bad_input, 0, 0, f};
     }
     return {side::none, 0, r.end - r.pos, none};
 }

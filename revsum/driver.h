@@ -9,15 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where a run failed: malformed is strict input that is not a count and its
+// Where a run failed: bad_input is strict input that is not a count and its
 // pairs of digits (fault.h).
-enum class side : std::uint8_t { none, input, output, memory, malformed };
+enum class side : std::uint8_t { none, input, output, out_of_memory, bad_input };
 
 struct outcome {
     side failed;        // where the run failed, if it did
     int err;            // the errno of that failure
     std::size_t unread; // bytes read from in past the last one used
-    fault bad;          // what was wrong, when failed is malformed
+    fault bad;          // what was wrong, when failed is bad_input
 };
 
 // How a run reads: with a count or not, and strict or not.
@@ -38,7 +38,7 @@ struct reading {
 // ended by whitespace or the end of input, and that many pairs of operands of
 // decimal digits only (with no count, pairs to the end, every pair whole).
 // The first byte that breaks this, or an end of input before the last pair,
-// ends the run as malformed, after the sums before that pair; of its own sum
+// ends the run as bad input, after the sums before that pair; of its own sum
 // nothing is written unless some of it had gone out, as after a failed read.
 // Input that is well formed gives the same bytes, and leaves the same bytes
 // unread, as when not strict.

@@ -18,13 +18,13 @@ alignas(64) char inbuf[cap + input_bounds::slack];
 
 namespace {
 
-bool sound(const input &r)
+bool bounds_hold(const input &r)
 {
-    const first &a = r.a;
+    const first_operand &a = r.a;
     const std::uint64_t used = offset(r, r.pos);
     return r.pos <= r.end && r.end <= cap && r.end <= r.taken &&
-           (a.where != home::buffer || a.len == 0 || a.at + a.len <= r.pos) &&
-           (a.where != home::file || a.file_at + a.len <= used);
+           (a.where != kept::in_buffer || a.len == 0 || a.at + a.len <= r.pos) &&
+           (a.where != kept::in_file || a.file_at + a.len <= used);
 }
 
 // What becomes of the buffer before a read, all of it used but the first
@@ -37,10 +37,10 @@ enum class before_read : std::uint8_t {
     out,      // too many to keep: they move out of the buffer (move_out)
 };
 
-before_read decide(const input &r)
+before_read plan_read(const input &r)
 {
-    const first &a = r.a;
-    if (a.where != home::buffer || a.len == 0)
+    const first_operand &a = r.a;
+    if (a.where != kept::in_buffer || a.len == 0)
         return before_read::empty;
     if (a.len > keep_most)
         return before_read::out;
@@ -57,14 +57,14 @@ void write_out_before_wait(input &r)
         flush_lines(r.o);
 }
 
-// Keeps the first operand's columns not yet summed, as decide says, and sets
+// Keeps the first operand's columns not yet summed, as plan_read says, and sets
 // where the read goes: every read has a block of room, since what stays in
-// place leaves it (decide), and what moves to the start is at most keep_most
+// place leaves it (plan_read), and what moves to the start is at most keep_most
 // bytes (input_bounds).
 void keep_first(input &r)
 {
-    first &a = r.a;
-    switch (decide(r)) {
+    first_operand &a = r.a;
+    switch (plan_read(r)) {
     case before_read::in_place:
         break;
     case before_read::to_start:
@@ -87,7 +87,7 @@ void keep_first(input &r)
 
 bool read_block(input &r)
 {
-    require(cap - r.end >= block && sound(r), "no room for a read, or kept columns lost");
+    require(cap - r.end >= block && bounds_hold(r), "no room for a read, or kept columns lost");
     long n = r.in(inbuf + r.end, block);
     if (n > 0) {
         r.end += static_cast<std::size_t>(n);
@@ -96,7 +96,7 @@ bool read_block(input &r)
         r.ended = true;
     else
         r.err = static_cast<int>(-n);
-    require(sound(r), "a read overran the buffer");
+    require(bounds_hold(r), "a read overran the buffer");
     return n > 0;
 }
 
@@ -111,7 +111,7 @@ bool refill(input &r)
 
 bool skip_space(input &r)
 {
-    while (more(r)) {
+    while (has_byte(r)) {
         const std::size_t from = r.pos;
         while (r.pos < r.end && is_space(inbuf[r.pos]))
             r.pos++;

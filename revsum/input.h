@@ -42,7 +42,7 @@ inline bool always_ready() { return true; }
 extern char inbuf[input_bounds::capacity + input_bounds::slack];
 
 // What has been read into inbuf, what of it is used, and the first operand of
-// the pair being summed. Around every read (sound, input.cpp): the used bytes
+// the pair being summed. Around every read (bounds_hold, input.cpp): the used bytes
 // come first, pos <= end <= capacity; in the buffer, the first operand's
 // columns not yet summed lie among the used bytes; in the file, they lie in
 // what has been read and used. Each read has a block of room besides.
@@ -53,7 +53,7 @@ struct input {
     std::size_t pos, end; // the bytes of inbuf not yet used
     int err;              // the errno of a failed read, or 0
     bool ended;           // a read has returned 0: nothing more is read after it
-    first a;
+    first_operand a;
     std::uint64_t taken; // bytes read from in, the last of them at inbuf + end - 1
     bool strict;         // a byte that breaks the input's form is a fault
     fault bad;           // the first such fault, its pair not yet set
@@ -74,7 +74,7 @@ inline std::uint64_t offset(const input &r, std::size_t at) { return r.taken - (
 bool refill(input &r);
 
 // Whether there is a byte to look at, reading when the buffer is used up.
-inline bool more(input &r) { return r.pos < r.end || refill(r); }
+inline bool has_byte(input &r) { return r.pos < r.end || refill(r); }
 
 // Uses the whitespace from r.pos: whether a byte that is not whitespace follows.
 bool skip_space(input &r);

@@ -515,7 +515,7 @@ TEST(Driver, AFaultAtTheStartOfTheOutputWritesNothingOfItsPair)
                 return static_cast<long>(s.copy(p, s.size()));
             },
             memory_sink(out), {true, true}, [] { return false; });
-        EXPECT_EQ(r.failed, side::malformed) << c.what;
+        EXPECT_EQ(r.failed, side::bad_input) << c.what;
         EXPECT_EQ(out, c.out) << c.what;
     }
 }

@@ -238,7 +238,7 @@ inline bool strictly_as(const strict_sums &want, const ran &r, std::string &why)
             .append(" bytes out against ")
             .append(std::to_string(want.out.size()))
             .append("; ");
-    if (r.result.failed != (failed ? side::malformed : side::none))
+    if (r.result.failed != (failed ? side::bad_input : side::none))
         why.append("failed ")
             .append(std::to_string(static_cast<int>(r.result.failed)))
             .append("; ");
