@@ -7,17 +7,16 @@
 
 #include <cstring>
 
+alignas(64) char inbuf[input_bounds::capacity + input_bounds::slack];
+
+namespace {
+
 using input_bounds::block;
 using input_bounds::keep_most;
 using input_bounds::small_keep;
-namespace {
 constexpr std::size_t cap = input_bounds::capacity;
-} // namespace
 
-alignas(64) char inbuf[cap + input_bounds::slack];
-
-namespace {
-
+// Whether the buffer's bounds hold as struct input states them.
 bool bounds_hold(const input &r)
 {
     const first_operand &a = r.a;
