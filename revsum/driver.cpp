@@ -4,7 +4,7 @@
 #include "count.h"
 #include "dispatch.h"
 #include "first.h"
-#include "lines.h"
+#include "where.h"
 #include "word.h"
 
 #include <algorithm>
@@ -108,8 +108,7 @@ void sum_short_pairs(input &r, long long &count)
     commit(r.o, out);
     const std::size_t from = r.pos;
     r.pos = static_cast<std::size_t>(p - inbuf);
-    if (r.note)
-        note_lines(r, from, r.pos);
+    note_lines(r, from, r.pos);
 }
 
 // Strict, the fault that ends a run cut short in a pair by the end of input,

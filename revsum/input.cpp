@@ -2,7 +2,6 @@
 
 #include "contract.h"
 #include "dispatch.h"
-#include "lines.h"
 #include "word.h"
 
 #include <cstring>
@@ -114,8 +113,7 @@ bool skip_space(input &r)
         const std::size_t from = r.pos;
         while (r.pos < r.end && is_space(inbuf[r.pos]))
             r.pos++;
-        if (r.note)
-            note_lines(r, from, r.pos);
+        note_lines(r, from, r.pos);
         if (r.pos < r.end)
             return true;
     }

@@ -5,6 +5,7 @@
 #include "fault.h"
 #include "first.h"
 #include "kernels.h"
+#include "lines.h"
 #include "output.h"
 
 #include <climits>
@@ -58,9 +59,9 @@ struct input {
     bool strict;         // a byte that breaks the input's form is a fault
     fault bad;           // the first such fault, its pair not yet set
     // Strict, from input that cannot be read again, the line feeds among the
-    // bytes used are noted as they are used (lines.h).
+    // bytes used are noted as they are used (note_lines).
     bool note = false;
-    std::uint64_t lines = 0, line_start = 0; // line feeds, and the offset after the last
+    lines seen = {};
 };
 static_assert(sizeof(input::taken) * CHAR_BIT == 64, "input is counted past 4 GiB");
 
@@ -78,6 +79,18 @@ inline bool has_byte(input &r) { return r.pos < r.end || refill(r); }
 
 // Uses the whitespace from r.pos: whether a byte that is not whitespace follows.
 bool skip_space(input &r);
+
+// Notes the line feeds in inbuf[from, to), bytes just used, when r.note says
+// so. Only whitespace holds line feeds, so the bytes that a run steps over
+// between tokens are all that it notes, the tokens' own left uncounted; and
+// where the input can be read again, nothing is noted: its line feeds are
+// counted once a fault is found (where.h). Either way input that is well
+// formed is read about as fast as without.
+inline void note_lines(input &r, std::size_t from, std::size_t to)
+{
+    if (r.note)
+        count_lines(r.seen, inbuf + from, to - from, offset(r, from));
+}
 
 // One read into the room after r.end: false at the end of input or after a
 // failed read.
