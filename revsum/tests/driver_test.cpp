@@ -279,6 +279,22 @@ TEST(Driver, StrictFaultsInLongOperands)
     }
 }
 
+// From a file, a strict fault's line is counted by reading the file again;
+// where that fails, as when the file has shrunk, the message gives the byte
+// alone.
+TEST(Driver, AStrictFaultsLineFromAFileThatShrankIsLeftOut)
+{
+    const std::string input = "2\n1 1\n2 x";
+    for (std::size_t size : {input.size(), std::size_t{2}}) {
+        read_again_from file(input, size);
+        ran r = drive(input, reads_of(4), always_ready, {true, true});
+        EXPECT_EQ(r.result.failed, side::bad_input);
+        EXPECT_EQ(reason(r.result.bad), size == 2 ? "pair 2: 'x' is not a digit at byte 8"
+                                                  : "pair 2: 'x' is not a digit at line 3, "
+                                                    "column 3 (byte 8)");
+    }
+}
+
 // A first operand of 2^32 + 3 nines, read again from a file that is made on
 // the fly, and a second of one digit: every column is summed, where a length
 // counted in 32 bits would wrap to 3. It runs where a size_t is 32 bits, and
