@@ -9,11 +9,6 @@
 
 namespace {
 
-int digit(std::string_view s, std::size_t i)
-{
-    return i < s.size() ? static_cast<signed char>(s[i]) - '0' : 0;
-}
-
 // "%d" of a column digit, -9 to 9.
 char *put_digit(int v, char *out)
 {
@@ -73,40 +68,19 @@ char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out
     return out + n;
 }
 
-char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
-                        int &carry, char *out)
-{
-    for (std::size_t i = at; i < at + n; i++) {
-        int v = carry + digit(a, i) + digit(b, i);
-        out = put_digit(v % 10, out);
-        carry = v / 10;
-    }
-    return out;
-}
-
-char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n, int &carry,
-                  char *out)
-{
-    if (a.size() < b.size())
-        std::swap(a, b); // a column's sum is the same either way round
-    const std::size_t stop = at + n;
-    auto upto = [&](std::size_t end) { return std::clamp(end, at, stop); };
-    std::size_t both = upto(b.size()), one = upto(a.size());
-    if (both > at)
-        out = add_run(a.data() + at, b.data() + at, both - at, carry, out);
-    if (one > both)
-        out = add_run(a.data() + both, nullptr, one - both, carry, out);
-    return add_columns_plain(a, b, one, stop - one, carry, out); // past both ends: the carry alone
-}
-
 void add_reversed(std::string_view a, std::string_view b, output &o)
 {
+    if (a.size() < b.size())
+        std::swap(a, b);                         // a column's sum is the same either way round
     constexpr std::size_t chunk = out_block / 4; // columns, of at most 2 bytes each
-    const std::size_t cols = std::max(a.size(), b.size());
     int carry = 0;
-    for (std::size_t at = 0; at < cols; at += chunk) {
-        std::size_t n = std::min(chunk, cols - at);
-        commit(o, add_columns(a, b, at, n, carry, reserve(o, 2 * n)));
+    for (std::size_t at = 0; at < a.size(); at += chunk) {
+        const std::size_t n = std::min(chunk, a.size() - at);
+        const std::size_t both = at < b.size() ? std::min(n, b.size() - at) : 0;
+        char *out = reserve(o, 2 * n);
+        if (both > 0)
+            out = add_run(a.data() + at, b.data() + at, both, carry, out);
+        commit(o, add_run(a.data() + at + both, nullptr, n - both, carry, out));
     }
     put_carry(o, carry);
 }

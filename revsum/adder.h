@@ -14,17 +14,9 @@
 // wrote. Reads only the n bytes of each operand.
 char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out);
 
-// The same on the columns [at, at + n) of a and b, each counting as zeros
-// past its end.
-char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n, int &carry,
-                  char *out);
-
-// The same, one column at a time: the reference that add_columns must match.
-char *add_columns_plain(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
-                        int &carry, char *out);
-
 // Writes the digits of a + b: one per column of the longer operand, then the
-// final carry when it is not 0.
+// final carry when it is not 0. The plain interface of the sum: the driver's
+// fast paths are held to it.
 void add_reversed(std::string_view a, std::string_view b, output &o);
 
 // Writes the final carry of a sum, when it is not 0.

@@ -3,48 +3,50 @@
 #include "held.h"
 #include "reread.h"
 
+#include "contract.h"
+
 #include <cassert>
 
-void append(first &a, const char *p, std::size_t n)
+void append(first_operand &a, const char *p, std::size_t n)
 {
-    if (a.where == home::held)
+    if (a.where == kept::in_memory)
         hold(p, n);
     a.len += n;
 }
 
-void move_out(first &a, const char *buffer, std::uint64_t offset)
+void move_out(first_operand &a, const char *buffer, std::uint64_t offset)
 {
-    assert(a.where == home::buffer);
+    assert(a.where == kept::in_buffer);
     if (rereadable()) {
-        a.where = home::file;
+        a.where = kept::in_file;
         a.file_at = offset;
         return;
     }
     hold_anew();
     hold(buffer + a.at, static_cast<std::size_t>(a.len)); // it was in the buffer
-    a.where = home::held;
+    a.where = kept::in_memory;
 }
 
-const char *take(first &a, const char *buffer, std::size_t n, std::size_t &got, int &err)
+const char *take(first_operand &a, const char *buffer, std::size_t n, std::size_t &got, int &err)
 {
     n = upto(n, a.len);
     const char *p = nullptr;
     switch (a.where) {
-    case home::buffer:
+    case kept::in_buffer:
         p = buffer + a.at;
         got = n;
         a.at += n;
         break;
-    case home::file:
+    case kept::in_file:
         p = read_again(a.file_at, n, got, err);
         a.file_at += got;
         break;
-    case home::held:
+    case kept::in_memory:
         p = held_columns(n, got);
         break;
     }
     // A step that takes nothing would never end the sum: fail at once.
-    assert(p == nullptr || (got <= n && (got > 0 || n == 0)));
+    require(p == nullptr || (got <= n && (got > 0 || n == 0)), "a step took no column");
     a.len -= got;
     return p;
 }

@@ -1,10 +1,10 @@
 #include "held.h"
 
+#include "contract.h"
 #include "dispatch.h"
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -43,10 +43,10 @@ static_assert(batch % unit == 0);
 
 struct store {
     std::vector<chunk_ptr> chunks;
-    std::vector<std::uint64_t> raw; // bit u: unit u is held as it came
-    std::size_t units = 0;          // held
-    std::size_t at = 0;             // bytes of the chunks used by them
-    std::array<char, unit> tail{};  // columns past the last whole unit
+    std::vector<std::uint64_t> as_it_came_bits; // bit u: unit u is held as it came
+    std::size_t units = 0;                      // held
+    std::size_t at = 0;                         // bytes of the chunks used by them
+    std::array<char, unit> tail{};              // columns past the last whole unit
     std::size_t tail_len = 0;
     // Reading, in the order held:
     std::size_t next_unit = 0, next_at = 0;
@@ -60,18 +60,19 @@ store num1;
 // before it end at byte at: at itself, or the start of the next chunk when
 // the rest of this one has no room for one unit of the kind. fit says how
 // many of the n units fit there before the chunk ends; a unit as it came is
-// laid one at a time. The writer and the reader lay units out with this one
+// placed one at a time. The writer and the reader place units with this one
 // function, so that each finds a unit where the other put it.
-std::size_t lay(std::size_t at, bool raw, std::size_t n, std::size_t &fit)
+std::size_t place_units(std::size_t at, bool as_came, std::size_t n, std::size_t &fit)
 {
-    const std::size_t size = raw ? unit : packed;
+    const std::size_t size = as_came ? unit : packed;
     std::size_t left = chunk - at % chunk;
     if (left < size) {
         at += left;
         left = chunk;
     }
-    fit = std::min(n, raw ? std::size_t{1} : left / packed);
-    assert(at % chunk + fit * size <= chunk);
+    fit = std::min(n, as_came ? std::size_t{1} : left / packed);
+    // A run that fits no unit would never end, one past its chunk loses columns.
+    require(at % chunk + fit * size <= chunk && (fit > 0 || n == 0), "units laid past a chunk");
     return at;
 }
 
@@ -85,17 +86,17 @@ char *room_at(std::size_t at)
     return bytes_at(at);
 }
 
-bool is_raw(std::size_t u) { return (num1.raw[u / 64] >> (u % 64) & 1) != 0; }
+bool as_it_came(std::size_t u) { return (num1.as_it_came_bits[u / 64] >> (u % 64) & 1) != 0; }
 
 // Holds n whole units from p.
 void hold_units(const char *p, std::size_t n)
 {
     store &s = num1;
-    if (s.raw.size() * 64 < s.units + n)
-        s.raw.resize((s.units + n) / 64 + 1);
+    if (s.as_it_came_bits.size() * 64 < s.units + n)
+        s.as_it_came_bits.resize((s.units + n) / 64 + 1);
     while (n > 0) {
         std::size_t fit = 0;
-        s.at = lay(s.at, false, n, fit);
+        s.at = place_units(s.at, false, n, fit);
         std::size_t done = path().pack(p, fit, room_at(s.at));
         s.at += done * packed;
         s.units += done;
@@ -104,9 +105,9 @@ void hold_units(const char *p, std::size_t n)
         if (done == fit)
             continue; // all packed, or the chunk is full
         // A unit with a byte that is no digit, as it came.
-        s.at = lay(s.at, true, 1, fit);
+        s.at = place_units(s.at, true, 1, fit);
         std::memcpy(room_at(s.at), p, unit);
-        s.raw[s.units / 64] |= std::uint64_t{1} << (s.units % 64);
+        s.as_it_came_bits[s.units / 64] |= std::uint64_t{1} << (s.units % 64);
         s.at += unit;
         s.units++;
         p += unit;
@@ -120,18 +121,18 @@ void unpack_more()
     store &s = num1;
     s.cols_at = s.cols_len = 0;
     while (s.next_unit < s.units && s.cols_len < batch) {
-        const bool raw = is_raw(s.next_unit);
+        const bool as_came = as_it_came(s.next_unit);
         std::size_t fit = 0;
-        s.next_at = lay(s.next_at, raw, (batch - s.cols_len) / unit, fit);
-        std::size_t n = raw ? 1 : 0;
-        if (raw)
+        s.next_at = place_units(s.next_at, as_came, (batch - s.cols_len) / unit, fit);
+        std::size_t n = as_came ? 1 : 0;
+        if (as_came)
             std::memcpy(s.cols.data() + s.cols_len, bytes_at(s.next_at), unit);
         else {
-            while (n < fit && s.next_unit + n < s.units && !is_raw(s.next_unit + n))
+            while (n < fit && s.next_unit + n < s.units && !as_it_came(s.next_unit + n))
                 n++;
             path().unpack(bytes_at(s.next_at), n, s.cols.data() + s.cols_len);
         }
-        s.next_at += n * (raw ? unit : packed);
+        s.next_at += n * (as_came ? unit : packed);
         s.next_unit += n;
         s.cols_len += n * unit;
     }
@@ -147,7 +148,7 @@ void unpack_more()
 void hold_anew()
 {
     store &s = num1;
-    s.raw.clear();
+    s.as_it_came_bits.clear();
     s.units = s.at = s.tail_len = s.next_unit = s.next_at = s.cols_at = s.cols_len = 0;
     s.tail_read = false;
 }
@@ -177,7 +178,7 @@ const char *held_columns(std::size_t n, std::size_t &got)
     if (s.cols_at == s.cols_len)
         unpack_more();
     got = std::min(n, s.cols_len - s.cols_at);
-    assert(got > 0 || n == 0 || (s.next_unit == s.units && s.tail_read)); // nothing is lost
+    require(got > 0 || n == 0 || (s.next_unit == s.units && s.tail_read), "held columns lost");
     const char *p = s.cols.data() + s.cols_at;
     s.cols_at += got;
     return p;

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
         give_back(r.unread);
     if (r.failed == side::none)
         return 0;
-    if (r.failed == side::malformed) {
+    if (r.failed == side::bad_input) {
         static_cast<void>(std::fprintf(stderr, "%s: %s\n", revsum.name, reason(r.bad).c_str()));
         return 1;
     }

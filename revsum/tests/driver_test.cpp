@@ -1,3 +1,4 @@
+#include "contract.h"
 #include "held.h"
 #include "reference.h"
 
@@ -176,15 +177,18 @@ TEST(Driver, SumsOfTwoBytesAColumnFillTheOutput)
 
 // While in scope, the driver reads its input again from memory, as from a
 // file: from the bytes given, the first size of them, failing with err past
-// those if err is not 0.
+// those if err is not 0; with short, each read gives less than it is asked,
+// as a real one may.
 struct read_again_from {
     explicit read_again_from(std::string_view bytes, std::size_t size = std::string::npos,
-                             int err = 0)
+                             int err = 0, bool short_reads = false)
     {
         size = std::min(size, bytes.size());
-        reread_with([bytes, size, err](char *p, std::size_t n, std::uint64_t at) -> long {
+        reread_with([=](char *p, std::size_t n, std::uint64_t at) -> long {
             if (at >= size)
                 return err != 0 ? -long{err} : 0;
+            if (short_reads && n > 1)
+                n = 1 + static_cast<std::size_t>(at % 4093) % (n - 1);
             return static_cast<long>(
                 bytes.substr(at, std::min<std::uint64_t>(n, size - at)).copy(p, n));
         });
@@ -196,7 +200,8 @@ struct read_again_from {
 
 // From a file, first operands too long to keep are read again from it: the
 // same sums as held in memory, first operands one byte either side of the
-// most that is kept among them.
+// most that is kept among them; and the same where each read again gives
+// less than it was asked.
 TEST(Driver, LongFirstOperandsReadAgainFromAFile)
 {
     const std::size_t most = input_bounds::keep_most;
@@ -209,14 +214,17 @@ TEST(Driver, LongFirstOperandsReadAgainFromAFile)
     std::string zero = digits(2 * most, 2);
     zero[most + 100] = '\0';
     input.append(" ").append(zero).append(" ").append(digits(most, 3)).append(" 1 2");
-    read_again_from file(input);
-    on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
+    for (bool short_reads : {false, true}) {
+        read_again_from file(input, std::string::npos, 0, short_reads);
+        on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
+    }
 }
 
 // Strict input with a fault far into a long operand: in a first operand held
 // outside the buffer, or read again from the file, and in a second operand
 // after a few digits, or after so many that its sum has begun to go out;
-// and the input ending after a long first operand. Each held and read again,
+// and the input ending after a long first operand; and a fault whose line is
+// counted past a block of the input read again. Each held and read again,
 // in reads of several sizes and cut near the fault.
 TEST(Driver, StrictFaultsInLongOperands)
 {
@@ -239,6 +247,9 @@ TEST(Driver, StrictFaultsInLongOperands)
         {"a letter after 200000 digits of a second operand",
          "2 1 1 " + a + " " + with(b, 200000, ':'), true},
         {"the input ends after a long first operand", "3 1 1 " + a + "\n", false},
+        {"a letter many lines down, past a read again's block",
+         "3\n" + std::string(reread_block + 7, '\n') + "1 1\r\n" + a + "\n" + with(b, 1000, '/'),
+         false},
     };
     for (const auto &c : cases) {
         const strict_sums want = reference_strict(c.input, true);
@@ -265,6 +276,22 @@ TEST(Driver, StrictFaultsInLongOperands)
                 }
             });
         }
+    }
+}
+
+// From a file, a strict fault's line is counted by reading the file again;
+// where that fails, as when the file has shrunk, the message gives the byte
+// alone.
+TEST(Driver, AStrictFaultsLineFromAFileThatShrankIsLeftOut)
+{
+    const std::string input = "2\n1 1\n2 x";
+    for (std::size_t size : {input.size(), std::size_t{2}}) {
+        read_again_from file(input, size);
+        ran r = drive(input, reads_of(4), always_ready, {true, true});
+        EXPECT_EQ(r.result.failed, side::bad_input);
+        EXPECT_EQ(reason(r.result.bad), size == 2 ? "pair 2: 'x' is not a digit at byte 8"
+                                                  : "pair 2: 'x' is not a digit at line 3, "
+                                                    "column 3 (byte 8)");
     }
 }
 
@@ -464,5 +491,61 @@ TEST(Driver, WriteFailureIsReported)
     EXPECT_EQ(r.failed, side::output);
     EXPECT_EQ(r.err, ENOSPC);
 }
+
+// A write that takes nothing would be tried forever: it is an error at once.
+TEST(Driver, AWriteThatTakesNothingIsAnError)
+{
+    std::size_t taken = 0;
+    int writes = 0;
+    const std::string input = "2 1 1 2 2";
+    outcome r = sum_cases(memory_source(input, reads_of(input.size()), taken),
+                          [&](const char *, std::size_t) {
+                              return ++writes < 100 ? 0L : -long{ENOSPC}; // ENOSPC: tried again
+                          });
+    EXPECT_EQ(r.failed, side::output);
+    EXPECT_EQ(r.err, EIO);
+    EXPECT_EQ(writes, 1);
+}
+
+// Strict, a fault in a pair whose sum would be the first byte out since the
+// output last went out (the first pair, or the pair after a wait that wrote
+// out all before it) writes nothing of that sum.
+TEST(Driver, AFaultAtTheStartOfTheOutputWritesNothingOfItsPair)
+{
+    const struct {
+        const char *what;
+        std::vector<std::string> reads;
+        std::string out;
+    } cases[] = {
+        {"the first pair", {"1 12 3x"}, ""},
+        {"the pair after a wait", {"2 1 1\n", "12 3x"}, "2\n"},
+    };
+    for (const auto &c : cases) {
+        std::string out;
+        std::size_t next = 0;
+        outcome r = sum_input(
+            [&](char *p, std::size_t) {
+                std::string_view s;
+                if (next < c.reads.size())
+                    s = c.reads[next++];
+                return static_cast<long>(s.copy(p, s.size()));
+            },
+            memory_sink(out), {true, true}, [] { return false; });
+        EXPECT_EQ(r.failed, side::bad_input) << c.what;
+        EXPECT_EQ(out, c.out) << c.what;
+    }
+}
+
+// A broken contract ends the run at once, in every build, with a status of
+// its own and what broke. Where the tests run under an emulator, whose user
+// mode does not carry a death test's fork through, there is no such test.
+#ifndef FILTERS_EMULATED
+TEST(Contract, ABreachEndsTheRunWithStatus70)
+{
+    EXPECT_EXIT(require(false, "a step took no column"), testing::ExitedWithCode(70),
+                "^revsum: internal error: a step took no column\n$");
+    require(true, "kept");
+}
+#endif
 
 } // namespace

@@ -181,17 +181,26 @@ TEST(RevsumProgram, StrictInputSaysWhatIsWrongAndWhere)
     } cases[] = {
         {"the example", strict, "3\n24 1\n435 754\n9 8\n", "34\n199\n71", ""},
         {"a typing error", strict, "3\n24 1\n435 7S4\n9 8\n", "34\n",
-         "pair 2: not a digit at byte 12"},
-        {"no count", strict, "", "", "no count at byte 0"},
-        {"a count that is no integer", strict, "1.5 1 2 3", "", "count: not a digit at byte 1"},
-        {"a negative count", strict, "-2 1 1", "", "count: negative at byte 0"},
+         "pair 2: 'S' is not a digit at line 3, column 6 (byte 12)"},
+        {"a fault in the first pair: nothing of its sum", strict, "1 12 3x", "",
+         "pair 1: 'x' is not a digit at line 1, column 7 (byte 6)"},
+        {"no count", strict, "", "", "no count at line 1, column 1 (byte 0)"},
+        {"a sign alone", strict, "+", "", "no count at line 1, column 2 (byte 1)"},
+        {"a sign alone on its line", strict, "+\n", "", "no count at line 1, column 2 (byte 1)"},
+        {"a count that is no integer", strict, "1.5 1 2 3", "",
+         "count: '.' is not a digit at line 1, column 2 (byte 1)"},
+        {"a negative count", strict, "-2 1 1", "", "count: negative at line 1, column 1 (byte 0)"},
+        {"a byte order mark", strict,
+         "\xEF\xBB\xBF"
+         "1 1 1",
+         "", "count: a UTF-8 byte order mark is not a digit at line 1, column 1 (byte 0)"},
         {"fewer pairs than the count", strict, "5\n1 1\n2 2\n", "2\n4\n",
-         "input ends in pair 3 of 5 at byte 10"},
+         "input ends in pair 3 of 5 at line 4, column 1 (byte 10)"},
         {"a zero byte at a long first operand's end", strict, "2 1 1 " + a + '\0' + " 1", "2\n",
-         "pair 2: not a digit at byte 300006"},
+         "pair 2: \\x00 is not a digit at line 1, column 300007 (byte 300006)"},
         {"no count, the pairs whole", both, "24 1\n435 754\n", "34\n199\n", ""},
         {"no count, an odd number of operands", swapped, "3\n24 1\n", "54\n",
-         "input ends in pair 2 at byte 7"},
+         "input ends in pair 2 at line 3, column 1 (byte 7)"},
     };
     for (const auto &c : cases) {
         for (bool pipe : {false, true}) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adder.h"
+#include "columns.h"
 #include "dispatch.h"
 #include "driver.h"
 #include "memory_io.h"
@@ -38,6 +39,16 @@ inline std::string plain_sum(std::string_view a, std::string_view b)
     const char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return carry != 0 ? out + std::to_string(carry) : out;
+}
+
+// The driver with a count (revsum) or without (revsum --pairs), not strict.
+inline outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready)
+{
+    return sum_input(in, out, {true, false}, ready);
+}
+inline outcome sum_pairs(const source &in, const sink &out, const readiness &ready = always_ready)
+{
+    return sum_input(in, out, {false, false}, ready);
 }
 
 struct ran {
@@ -112,12 +123,35 @@ struct strict_sums {
     std::size_t used;
 };
 
+// Where byte at of in is, as an editor counts: "line 3, column 6 (byte 12)".
+inline std::string place(std::string_view in, std::size_t at)
+{
+    const std::string_view before = in.substr(0, at);
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t lf = before.rfind('\n');
+    const std::size_t column = lf == before.npos ? at + 1 : at - lf;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+           std::to_string(at) + ")";
+}
+
+// Byte at of in, which is no digit, as a message names it.
+inline std::string shown(std::string_view in, std::size_t at)
+{
+    if (at == 0 && in.starts_with("\xEF\xBB\xBF"))
+        return "a UTF-8 byte order mark";
+    const auto c = static_cast<unsigned char>(in[at]);
+    if (c >= 0x21 && c <= 0x7e)
+        return std::string("'") + in[at] + "'";
+    const char *hex = "0123456789ABCDEF";
+    return std::string("\\x") + hex[c >> 4] + hex[c & 15];
+}
+
 inline strict_sums reference_strict(std::string_view in, bool counted)
 {
     strict_sums s{};
     std::size_t i = 0;
     auto fault = [&](const std::string &what, std::size_t at) {
-        s.message = what + " at byte " + std::to_string(at);
+        s.message = what + " at " + place(in, at);
         return s;
     };
     auto digit = [&](std::size_t j) { return j < in.size() && in[j] >= '0' && in[j] <= '9'; };
@@ -144,8 +178,10 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
                 return fault("count: too large", i);
             count = count * 10 + d;
         }
+        if (i == first && ended(i)) // a sign alone
+            return fault("no count", i);
         if (i == first || !ended(i))
-            return fault("count: not a digit", i);
+            return fault("count: " + shown(in, i) + " is not a digit", i);
     }
     s.used = i;
     for (long long k = 1; k <= count; k++) {
@@ -163,7 +199,7 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
         while (digit(i))
             i++;
         if (!ended(i))
-            return fault(pair + ": not a digit", i);
+            return fault(pair + ": " + shown(in, i) + " is not a digit", i);
         std::string_view a = in.substr(a0, i - a0);
         skip();
         if (i == in.size())
@@ -177,7 +213,7 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
             int carry = 0;
             const char *end = add_columns_plain(a, b, 0, b.size(), carry, s.partial.data());
             s.partial.resize(static_cast<std::size_t>(end - s.partial.data()));
-            return fault(pair + ": not a digit", i);
+            return fault(pair + ": " + shown(in, i) + " is not a digit", i);
         }
         s.out += plain_sum(a, b);
         if (!counted || k != count)
@@ -188,11 +224,14 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
 }
 
 // Whether a strict run gave what the reference says, down to the bytes it
-// left unused when the input is well formed; what differs, in why.
+// left unused when the input is well formed; what differs, in why. The
+// faulty pair's first digits may follow only where they could have begun to
+// go out: where the output buffer, holding at most the sums before them and
+// them, with room asked for two bytes a column of them, overflowed.
 inline bool strictly_as(const strict_sums &want, const ran &r, std::string &why)
 {
-    const bool whole = r.out == want.out,
-               begun = !want.partial.empty() && r.out == want.out + want.partial;
+    const bool could_begin = want.out.size() + 3 * want.partial.size() > out_block;
+    const bool whole = r.out == want.out, begun = could_begin && r.out == want.out + want.partial;
     const bool failed = !want.message.empty();
     why.clear();
     if (!whole && !begun)
@@ -200,7 +239,7 @@ inline bool strictly_as(const strict_sums &want, const ran &r, std::string &why)
             .append(" bytes out against ")
             .append(std::to_string(want.out.size()))
             .append("; ");
-    if (r.result.failed != (failed ? side::malformed : side::none))
+    if (r.result.failed != (failed ? side::bad_input : side::none))
         why.append("failed ")
             .append(std::to_string(static_cast<int>(r.result.failed)))
             .append("; ");
