@@ -19,7 +19,8 @@ constexpr unsigned body = 1, header_only = 2, closing_only = 4, fold = 8, tsv = 
 
 constexpr flag options[] = {
     {"ignore-case", 'i', fold,
-     "code lower-case letters as upper-case ones, the first\none too; the names are listed as they are given"},
+     "code lower-case letters as upper-case ones, the first\none too; the names are listed as they "
+     "are given"},
     {"tsv", 't', tsv,
      "write each name, a tab, its code and a line feed, with\nno padding, header or closing line"},
     {"body", 0, body,
