@@ -2,7 +2,9 @@
 // byte's letter code from one shuffle of two tables; where no name of the
 // window is longer than the field, its lines built whole, 64 output bytes at
 // a time, else written by the walk every path shares; long names scanned and
-// coded 64 bytes at a time.
+// coded 64 bytes at a time. The tab-separated lines are built whole the same
+// way, each in a slot of 32 bytes, two to a vector, compressed to their
+// lengths as they are stored.
 #include "paths.h"
 
 #ifdef AVX512_PATH
@@ -78,15 +80,17 @@ constexpr row quad_low = make_row([](unsigned i) { return i & 8; });
 // the chunk tables below give them for each 64 bytes of the lines. Each
 // output byte is then one of 128: the window's 64 bytes, or one of a digit
 // table's, which holds three digits for each of 20 lines, then a blank and
-// a line feed. A window's first split chunks take the table of its lines 0
+// a line feed, and a tab. A window's first split chunks take the table of its lines 0
 // to 19, the others that of the lines from the first of chunk split on.
 constexpr std::size_t line_bytes = indent + field + 5;
 constexpr std::size_t most_names = 32; // of one byte each, and a separator
 constexpr std::size_t chunk_count = (most_names * line_bytes + 63) / 64;
-constexpr unsigned table_lines = 20, blank_at = 3 * table_lines, line_feed_at = blank_at + 1;
+constexpr unsigned table_lines = 20, blank_at = 3 * table_lines, line_feed_at = blank_at + 1,
+                   tab_at = line_feed_at + 1;
 constexpr std::size_t split = 12;
 constexpr unsigned later_lines = 64 * split / line_bytes; // the second table's first line
 
+// The picks of 64 output bytes, from the window's bytes or a digit table.
 struct chunk {
     row line; // the output byte's line
     // Added to its line's start: the name byte it is where it is one (first
@@ -136,6 +140,55 @@ static_assert(tables_cover());
 
 constexpr std::array<chunk, chunk_count> chunks = make_chunks();
 
+// The tab-separated lines of a window's names, none longer than the field,
+// each in a slot of 32 bytes, two slots to a vector: the name's bytes from
+// the slot's start, then, from column field on, a tab, the code and a line
+// feed, which the stores close up to the name's end. A window's first
+// tsv_split vectors take the digit table of its lines 0 to 19, the others
+// that of the lines from later_lines on.
+constexpr std::size_t slot_bytes = 32, slot_vectors = most_names * slot_bytes / 64,
+                      tsv_split = table_lines * slot_bytes / 64;
+static_assert(field + 6 <= slot_bytes, "a line fits its slot");
+
+constexpr std::array<chunk, slot_vectors> make_slots()
+{
+    std::array<chunk, slot_vectors> made{};
+    for (std::size_t c = 0; c < slot_vectors; c++) {
+        std::size_t first_line = c < tsv_split ? 0 : later_lines;
+        for (std::size_t i = 0; i < 64; i++) {
+            std::size_t line = (64 * c + i) / slot_bytes, col = (64 * c + i) % slot_bytes;
+            std::size_t from = 0x80, pick = blank_at;
+            if (col < field)
+                from = col;
+            else if (col == field)
+                pick = tab_at;
+            else if (col == field + 1)
+                from = 0;
+            else if (col < field + 5)
+                pick = 3 * (line - first_line) + col - (field + 2);
+            else if (col == field + 5)
+                pick = line_feed_at;
+            made[c].line.b[i] = static_cast<unsigned char>(line);
+            made[c].from.b[i] = static_cast<unsigned char>(from);
+            made[c].pick.b[i] = static_cast<unsigned char>(64 + pick);
+        }
+    }
+    return made;
+}
+
+// Every slot's line is in its vector's digit table.
+static_assert(tsv_split * 64 / slot_bytes <= table_lines &&
+              tsv_split * 64 / slot_bytes >= later_lines &&
+              most_names <= later_lines + table_lines);
+
+constexpr std::array<chunk, slot_vectors> slots = make_slots();
+
+// A slot's bytes past its name that every line has: the tab, the code and
+// the line feed; and the code's first byte.
+constexpr std::uint64_t both_slots = 1 + (std::uint64_t{1} << slot_bytes),
+                        slot_trailer = (std::uint64_t{0x3f} << field) * both_slots,
+                        slot_initial = (std::uint64_t{1} << (field + 1)) * both_slots;
+
 // The digit table's entries from its first line on: each entry's line and
 // digit, 0xff where none, and what is there without a digit.
 struct digit_rows {
@@ -147,7 +200,7 @@ constexpr digit_rows make_digit_rows(unsigned first_line)
     return {make_row([=](unsigned i) { return i < blank_at ? i / 3 + first_line : 0; }),
             make_row([](unsigned i) { return i < blank_at ? i % 3 : 0xff; }),
             make_row([](unsigned i) {
-                return i < blank_at ? '0' : i == line_feed_at ? '\n' : ' ';
+                return i < blank_at ? '0' : i == line_feed_at ? '\n' : i == tab_at ? '\t' : ' ';
             })};
 }
 
@@ -162,10 +215,11 @@ struct rows {
     row iota, back, by_low, byte_of, bits_below, bytes_below, quad_low;
     digit_rows early, later;
     std::array<chunk, chunk_count> chunks;
+    std::array<chunk, slot_vectors> slots;
 };
 
-constexpr rows all_rows{iota,        back,     by_low,       byte_of,      bits_below,
-                        bytes_below, quad_low, early_digits, later_digits, chunks};
+constexpr rows all_rows{iota,     back,         by_low,       byte_of, bits_below, bytes_below,
+                        quad_low, early_digits, later_digits, chunks,  slots};
 
 // Whitespace bits of the 64 bytes in v: space, and tab to carriage return.
 // No two whitespace bytes share their low four bits, so a byte is whitespace
@@ -230,6 +284,18 @@ struct names {
     __m512i starts, ends;
 };
 
+// Where each of chunk c's bytes is picked from, among the window's bytes and
+// then a digit table's: the name's bytes where the column is within the
+// name, the digit table's entries elsewhere, which are the bytes not set in
+// *name.
+[[gnu::always_inline]] AVX512 inline __m512i picks(const chunk &c, const names &at, __mmask64 *name)
+{
+    __m512i line = vec(c.line);
+    __m512i from = _mm512_add_epi8(permute(line, at.starts), vec(c.from));
+    *name = _mm512_cmplt_epu8_mask(from, permute(line, at.ends));
+    return _mm512_mask_mov_epi8(vec(c.pick), *name, from);
+}
+
 // The lines of a window's names, in 64-byte chunks: the window's bytes v,
 // its names and the digit table of the chunks being stored.
 struct lines {
@@ -238,46 +304,140 @@ struct lines {
     names at;
     __m512i digits;
 
-    // Stores chunk i of the lines at d: the name's bytes where the column
-    // is within the name, the entries of the digit table elsewhere.
+    // Stores chunk i of the lines at d.
     [[gnu::always_inline]] AVX512 void put(char *d, std::size_t i) const
     {
-        const chunk &c = k.chunks[i];
-        __m512i line = vec(c.line);
-        __m512i from = _mm512_add_epi8(permute(line, at.starts), vec(c.from));
-        __mmask64 name = _mm512_cmplt_epu8_mask(from, permute(line, at.ends));
-        __m512i pick = _mm512_mask_mov_epi8(vec(c.pick), name, from);
+        __mmask64 name;
+        __m512i pick = picks(k.chunks[i], at, &name);
         store(d + 64 * i, _mm512_permutex2var_epi8(v, pick, digits));
     }
 };
+
+// Under -i, the first byte of the codes of the count lines at d, each a copy
+// of its name's first byte, as initial gives it: a letter in upper case.
+inline void initials(char *d, unsigned count)
+{
+    for (char *at = d + indent + field; count > 0; count--, at += line_bytes)
+        *at = initial_of(*at);
+}
 
 // Chunks stored whatever the window holds: the lines of nine names, which
 // few windows of short names pass, so that the loop after them is seldom
 // entered and its end seldom mispredicted.
 constexpr std::size_t always_stored = 6;
 
-// Writes from d the lines of the count names in v, each at most field bytes
-// long, whose digits are found (codes in order) at the ranks first and
-// count. The stores of 64 bytes may pass the lines' end, by up to 63 bytes
-// or to always_stored chunks.
-AVX512 char *whole_lines(const rows &k, char *d, __m512i v, const names &at, unsigned count,
-                         __m512i first, __m512i digits, __m512i found)
+// The count names of a window's bytes v, each at most field bytes long,
+// whose digits are found (codes in order) at the ranks first and many; under
+// -i, folded. letters is how many bytes the names have in all.
+struct short_names {
+    __m512i v;
+    names at;
+    unsigned count;
+    std::size_t letters;
+    __m512i first, many, found;
+    bool folded;
+};
+
+// Writes from d the lines of the names n. The stores of 64 bytes may pass
+// the lines' end, by up to 63 bytes or to always_stored chunks.
+AVX512 char *whole_lines(const rows &k, char *d, const short_names &n)
 {
     static_assert(most_names * line_bytes + 63 <= window_room);
     static_assert(always_stored * 64 <= window_room && always_stored <= split);
-    lines l{k, v, at, digit_table(k.early, first, digits, found)};
+    lines l{k, n.v, n.at, digit_table(k.early, n.first, n.many, n.found)};
     for (std::size_t i = 0; i < always_stored; i++)
         l.put(d, i);
-    std::size_t bytes = std::size_t{count} * line_bytes, i = always_stored;
+    std::size_t bytes = std::size_t{n.count} * line_bytes, i = always_stored;
     for (; i < split && 64 * i < bytes; i++)
         l.put(d, i);
     if (64 * i < bytes) {
-        l.digits = digit_table(k.later, first, digits, found);
+        l.digits = digit_table(k.later, n.first, n.many, n.found);
         for (; 64 * i < bytes; i++)
             l.put(d, i);
     }
+    if (n.folded)
+        initials(d, n.count);
     return d + bytes;
 }
+
+// The tab-separated lines of a window's names, two slots at a time: as lines,
+// and under -i, the window's bytes as initial gives them, firsts.
+struct tsv_slots {
+    const rows &k;
+    __m512i v;
+    names at;
+    __m512i digits;
+    bool folded;
+    __m512i firsts;
+
+    // Stores the lines of slot vector i at d, closed up; returns the end of
+    // the bytes kept, those of the names past the window's last one too.
+    [[gnu::always_inline]] AVX512 char *put(char *d, std::size_t i) const
+    {
+        __mmask64 name;
+        __m512i pick = picks(k.slots[i], at, &name);
+        __m512i out = _mm512_permutex2var_epi8(v, pick, digits);
+        if (folded)
+            out = _mm512_mask_permutexvar_epi8(out, slot_initial, pick, firsts);
+        __mmask64 keep = name | slot_trailer;
+        store(d, _mm512_maskz_compress_epi8(keep, out));
+        return d + std::popcount(keep);
+    }
+};
+
+// The bytes of initial for each byte of v: the shuffles take each byte's low
+// seven bits, from the table's lower half or its upper one.
+AVX512 __m512i initials_of(__m512i v)
+{
+    __m512i low = _mm512_permutex2var_epi8(load(&initial[0]), v, load(&initial[64]));
+    __m512i high = _mm512_permutex2var_epi8(load(&initial[128]), v, load(&initial[192]));
+    return _mm512_mask_mov_epi8(low, _mm512_movepi8_mask(v), high);
+}
+
+// Chunks of slots stored whatever the window holds, as always_stored.
+constexpr std::size_t slots_always_stored = 5;
+
+// whole_lines, in the tab-separated layout. The stores of 64 bytes may pass
+// the lines' end, by up to 64 bytes a slot vector stored.
+AVX512 char *whole_tsv_lines(const rows &k, char *d, const short_names &n)
+{
+    static_assert(slot_vectors * 64 <= window_room);
+    static_assert(slots_always_stored <= tsv_split);
+    tsv_slots l{k,        n.v,
+                n.at,     digit_table(k.early, n.first, n.many, n.found),
+                n.folded, n.folded ? initials_of(n.v) : n.v};
+    char *to = d;
+    std::size_t i = 0;
+    for (; i < slots_always_stored; i++)
+        to = l.put(to, i);
+    for (; i < tsv_split && 2 * i < n.count; i++)
+        to = l.put(to, i);
+    if (2 * i < n.count) {
+        l.digits = digit_table(k.later, n.first, n.many, n.found);
+        for (; 2 * i < n.count; i++)
+            to = l.put(to, i);
+    }
+    // The slots' stores past the last name's line are not counted.
+    return d + n.letters + 6 * std::size_t{n.count};
+}
+
+// The layouts of the lines built whole: the walk's layout (window.h) for
+// windows with a name longer than the field, and the lines built whole.
+struct listing_whole {
+    using layout = listing_line;
+    AVX512 static char *lines(const rows &k, char *d, const short_names &n)
+    {
+        return whole_lines(k, d, n);
+    }
+};
+
+struct tsv_whole {
+    using layout = tsv_line;
+    AVX512 static char *lines(const rows &k, char *d, const short_names &n)
+    {
+        return whole_tsv_lines(k, d, n);
+    }
+};
 
 // The walk's classification and stores (window.h), for windows with a name
 // longer than the field.
@@ -328,18 +488,11 @@ constexpr bool longest_run_over_field(std::uint64_t m)
     return m != 0;
 }
 
-// Under -i, the first byte of the codes of the count lines at d, each a copy
-// of its name's first byte, as initial gives it: a letter in upper case.
-inline void initials(char *d, unsigned count)
-{
-    for (char *at = d + indent + field; count > 0; count--, at += line_bytes)
-        *at = initial_of(*at);
-}
-
-// short_lines (window.h), each window's lines built whole where none of its
-// names is longer than the field.
-AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const char *last,
-                                const char **next)
+// short_lines (window.h) in Whole's layout, each window's lines built whole
+// where none of its names is longer than the field.
+template <class Whole>
+[[gnu::always_inline]] AVX512 inline char *window_kernel(const char *p, const char *end, char *d,
+                                                         const char *last, const char **next)
 {
     static_assert(64 - 1 <= overread, "a window is loaded whole");
     constexpr std::size_t ahead = 1024; // as window.h's short_lines
@@ -366,17 +519,18 @@ AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const c
             __m512i rank = ranks(k, digits);
             __m512i first = permute(at.starts, rank);
             __m512i many = _mm512_sub_epi8(permute(at.ends, rank), first);
-            char *lines = d;
-            d = whole_lines(k, d, v, at, count, first, many, _mm512_maskz_compress_epi8(digits, e));
-            if (folded)
-                initials(lines, count);
             // The start after the last name that ends here.
             std::uint64_t after = _pdep_u64(std::uint64_t{1} << count, starts);
+            // The names' bytes before it, all where none starts after them.
+            auto letters = static_cast<std::size_t>(std::popcount(word & (after - 1)));
+            short_names names{
+                v, at, count, letters, first, many, _mm512_maskz_compress_epi8(digits, e), folded};
+            d = Whole::lines(k, d, names);
             cut = after == 0 ? nullptr : p + std::countr_zero(after);
         } else {
             path.classify(p, w);
             w.e[63] = '0';
-            cut = window_lines<listing_line>(p, n, w, d, path);
+            cut = window_lines<typename Whole::layout>(p, n, w, d, path);
         }
         if (!next_window(p, n, cut, next))
             return d;
@@ -385,11 +539,16 @@ AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const c
     return d;
 }
 
-// The tab-separated lines through the walk every path shares.
+AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const char *last,
+                                const char **next)
+{
+    return window_kernel<listing_whole>(p, end, d, last, next);
+}
+
 AVX512 char *tsv_lines_avx512(const char *p, const char *end, char *d, const char *last,
                               const char **next)
 {
-    return short_lines<tsv_line>(p, end, d, last, next, window_avx512{letters(), &all_rows});
+    return window_kernel<tsv_whole>(p, end, d, last, next);
 }
 
 // Reads up to 63 bytes past end.
