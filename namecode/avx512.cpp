@@ -184,10 +184,9 @@ static_assert(tsv_split * 64 / slot_bytes <= table_lines &&
 constexpr std::array<chunk, slot_vectors> slots = make_slots();
 
 // A slot's bytes past its name that every line has: the tab, the code and
-// the line feed; and the code's first byte.
+// the line feed.
 constexpr std::uint64_t both_slots = 1 + (std::uint64_t{1} << slot_bytes),
-                        slot_trailer = (std::uint64_t{0x3f} << field) * both_slots,
-                        slot_initial = (std::uint64_t{1} << (field + 1)) * both_slots;
+                        slot_trailer = (std::uint64_t{0x3f} << field) * both_slots;
 
 // The digit table's entries from its first line on: each entry's line and
 // digit, 0xff where none, and what is there without a digit.
@@ -328,11 +327,13 @@ constexpr std::size_t always_stored = 6;
 
 // The count names of a window's bytes v, each at most field bytes long,
 // whose digits are found (codes in order) at the ranks first and many; under
-// -i, folded. letters is how many bytes the names have in all.
+// -i, folded. word has the window's names' bytes and ends the bytes after
+// them; letters is how many bytes the count names have in all.
 struct short_names {
     __m512i v;
     names at;
     unsigned count;
+    std::uint64_t word, ends;
     std::size_t letters;
     __m512i first, many, found;
     bool folded;
@@ -360,15 +361,12 @@ AVX512 char *whole_lines(const rows &k, char *d, const short_names &n)
     return d + bytes;
 }
 
-// The tab-separated lines of a window's names, two slots at a time: as lines,
-// and under -i, the window's bytes as initial gives them, firsts.
+// The tab-separated lines of a window's names, two slots at a time, as lines.
 struct tsv_slots {
     const rows &k;
     __m512i v;
     names at;
     __m512i digits;
-    bool folded;
-    __m512i firsts;
 
     // Stores the lines of slot vector i at d, closed up; returns the end of
     // the bytes kept, those of the names past the window's last one too.
@@ -376,26 +374,27 @@ struct tsv_slots {
     {
         __mmask64 name;
         __m512i pick = picks(k.slots[i], at, &name);
-        __m512i out = _mm512_permutex2var_epi8(v, pick, digits);
-        if (folded)
-            out = _mm512_mask_permutexvar_epi8(out, slot_initial, pick, firsts);
         __mmask64 keep = name | slot_trailer;
-        store(d, _mm512_maskz_compress_epi8(keep, out));
+        store(d, _mm512_maskz_compress_epi8(keep, _mm512_permutex2var_epi8(v, pick, digits)));
         return d + std::popcount(keep);
     }
 };
 
-// The bytes of initial for each byte of v: the shuffles take each byte's low
-// seven bits, from the table's lower half or its upper one.
-AVX512 __m512i initials_of(__m512i v)
+// initials, for the tab-separated lines at d of the count names of a window
+// whose names' bytes are word and the bytes after them ends: each name's
+// code starts past the bytes of the names up to its end and six for each
+// line before it, and the tab.
+inline void tsv_initials(char *d, std::uint64_t word, std::uint64_t ends, unsigned count)
 {
-    __m512i low = _mm512_permutex2var_epi8(load(&initial[0]), v, load(&initial[64]));
-    __m512i high = _mm512_permutex2var_epi8(load(&initial[128]), v, load(&initial[192]));
-    return _mm512_mask_mov_epi8(low, _mm512_movepi8_mask(v), high);
+    for (std::size_t line = 0; line < count; line++, ends &= ends - 1) {
+        std::uint64_t before = word & ((ends & -ends) - 1);
+        char *at = d + std::popcount(before) + 6 * line + 1;
+        *at = initial_of(*at);
+    }
 }
 
 // Chunks of slots stored whatever the window holds, as always_stored.
-constexpr std::size_t slots_always_stored = 5;
+constexpr std::size_t slots_always_stored = 4;
 
 // whole_lines, in the tab-separated layout. The stores of 64 bytes may pass
 // the lines' end, by up to 64 bytes a slot vector stored.
@@ -403,9 +402,7 @@ AVX512 char *whole_tsv_lines(const rows &k, char *d, const short_names &n)
 {
     static_assert(slot_vectors * 64 <= window_room);
     static_assert(slots_always_stored <= tsv_split);
-    tsv_slots l{k,        n.v,
-                n.at,     digit_table(k.early, n.first, n.many, n.found),
-                n.folded, n.folded ? initials_of(n.v) : n.v};
+    tsv_slots l{k, n.v, n.at, digit_table(k.early, n.first, n.many, n.found)};
     char *to = d;
     std::size_t i = 0;
     for (; i < slots_always_stored; i++)
@@ -417,6 +414,8 @@ AVX512 char *whole_tsv_lines(const rows &k, char *d, const short_names &n)
         for (; 2 * i < n.count; i++)
             to = l.put(to, i);
     }
+    if (n.folded)
+        tsv_initials(d, n.word, n.ends, n.count);
     // The slots' stores past the last name's line are not counted.
     return d + n.letters + 6 * std::size_t{n.count};
 }
@@ -523,8 +522,10 @@ template <class Whole>
             std::uint64_t after = _pdep_u64(std::uint64_t{1} << count, starts);
             // The names' bytes before it, all where none starts after them.
             auto letters = static_cast<std::size_t>(std::popcount(word & (after - 1)));
-            short_names names{
-                v, at, count, letters, first, many, _mm512_maskz_compress_epi8(digits, e), folded};
+            short_names names{v,     at,   count,
+                              word,  ends, letters,
+                              first, many, _mm512_maskz_compress_epi8(digits, e),
+                              folded};
             d = Whole::lines(k, d, names);
             cut = after == 0 ? nullptr : p + std::countr_zero(after);
         } else {
