@@ -140,53 +140,71 @@ static_assert(tables_cover());
 
 constexpr std::array<chunk, chunk_count> chunks = make_chunks();
 
-// The tab-separated lines of a window's names, none longer than the field,
-// each in a slot of 32 bytes, two slots to a vector: the name's bytes from
-// the slot's start, then, from column field on, a tab, the code and a line
-// feed, which the stores close up to the name's end. A window's first
-// tsv_split vectors take the digit table of its lines 0 to 19, the others
-// that of the lines from later_lines on.
-constexpr std::size_t slot_bytes = 32, slot_vectors = most_names * slot_bytes / 64,
-                      tsv_split = table_lines * slot_bytes / 64;
-static_assert(field + 6 <= slot_bytes, "a line fits its slot");
-
-constexpr std::array<chunk, slot_vectors> make_slots()
-{
-    std::array<chunk, slot_vectors> made{};
-    for (std::size_t c = 0; c < slot_vectors; c++) {
-        std::size_t first_line = c < tsv_split ? 0 : later_lines;
-        for (std::size_t i = 0; i < 64; i++) {
-            std::size_t line = (64 * c + i) / slot_bytes, col = (64 * c + i) % slot_bytes;
-            std::size_t from = 0x80, pick = blank_at;
-            if (col < field)
-                from = col;
-            else if (col == field)
-                pick = tab_at;
-            else if (col == field + 1)
-                from = 0;
-            else if (col < field + 5)
-                pick = 3 * (line - first_line) + col - (field + 2);
-            else if (col == field + 5)
-                pick = line_feed_at;
-            made[c].line.b[i] = static_cast<unsigned char>(line);
-            made[c].from.b[i] = static_cast<unsigned char>(from);
-            made[c].pick.b[i] = static_cast<unsigned char>(64 + pick);
-        }
+// The tab-separated lines of a window's names, each in a slot of Bytes
+// bytes, as many slots to a vector as fit (slot_layout<Bytes>): the name's
+// bytes from the slot's start, then, after a field of Bytes - 6 columns, a
+// tab, the code and a line feed, which the stores close up to the name's
+// end. The first split vectors take the digit table of the window's lines
+// 0 to 19, the others that of the lines from later on. Windows whose names
+// are none longer than 15 bytes take slots of 21 bytes, three to a vector;
+// the others, none longer than the field, slots of 32, two to a vector.
+template <std::size_t Bytes> struct slot_layout {
+    static constexpr std::size_t each = 64 / Bytes, name_bytes = Bytes - 6,
+                                 vectors = (most_names + each - 1) / each,
+                                 split = table_lines / each;
+    static constexpr unsigned later = Bytes == 32 ? later_lines : split * each;
+    // A bit in each slot of a vector, at column col.
+    static constexpr std::uint64_t at_column(std::size_t col)
+    {
+        std::uint64_t m = 0;
+        for (std::size_t i = 0; i < each; i++)
+            m |= std::uint64_t{1} << (i * Bytes + col);
+        return m;
     }
-    return made;
-}
+    // A slot's bytes past its name that every line has: the tab, the code
+    // and the line feed.
+    static constexpr std::uint64_t trailer = at_column(name_bytes) * 0x3f;
 
-// Every slot's line is in its vector's digit table.
-static_assert(tsv_split * 64 / slot_bytes <= table_lines &&
-              tsv_split * 64 / slot_bytes >= later_lines &&
-              most_names <= later_lines + table_lines);
+    static constexpr std::array<chunk, vectors> make()
+    {
+        std::array<chunk, vectors> made{};
+        for (std::size_t c = 0; c < vectors; c++) {
+            std::size_t first_line = c < split ? 0 : later;
+            for (std::size_t i = 0; i < 64; i++) {
+                std::size_t line = c * each + i / Bytes, col = i % Bytes;
+                std::size_t from = 0x80, pick = blank_at;
+                if (i >= each * Bytes)
+                    line = 0; // a byte past the slots, never kept
+                else if (col < name_bytes)
+                    from = col;
+                else if (col == name_bytes)
+                    pick = tab_at;
+                else if (col == name_bytes + 1)
+                    from = 0;
+                else if (col < name_bytes + 5)
+                    pick = 3 * (line - first_line) + col - (name_bytes + 2);
+                else
+                    pick = line_feed_at;
+                made[c].line.b[i] = static_cast<unsigned char>(line);
+                made[c].from.b[i] = static_cast<unsigned char>(from);
+                made[c].pick.b[i] = static_cast<unsigned char>(64 + pick);
+            }
+        }
+        return made;
+    }
 
-constexpr std::array<chunk, slot_vectors> slots = make_slots();
+    // Every slot's line is in its vector's digit table.
+    static constexpr bool tables_cover()
+    {
+        return split * each <= table_lines && later <= split * each &&
+               most_names <= later + table_lines;
+    }
+    static_assert(tables_cover());
+};
 
-// A slot's bytes past its name that every line has: the tab, the code and
-// the line feed.
-constexpr std::uint64_t both_slots = 1 + (std::uint64_t{1} << slot_bytes),
-                        slot_trailer = (std::uint64_t{0x3f} << field) * both_slots;
+using wide_slots = slot_layout<32>;
+using narrow_slots = slot_layout<21>;
+static_assert(wide_slots::name_bytes >= field && narrow_slots::name_bytes == 15);
 
 // The digit table's entries from its first line on: each entry's line and
 // digit, 0xff where none, and what is there without a digit.
@@ -203,7 +221,9 @@ constexpr digit_rows make_digit_rows(unsigned first_line)
             })};
 }
 
-constexpr digit_rows early_digits = make_digit_rows(0), later_digits = make_digit_rows(later_lines);
+constexpr digit_rows early_digits = make_digit_rows(0), later_digits = make_digit_rows(later_lines),
+                     narrow_digits = make_digit_rows(narrow_slots::later);
+static_assert(wide_slots::later == later_lines);
 
 // Every constant row of the kernels, in one object. The lister loads them
 // through a pointer that the compiler cannot follow from one window to the
@@ -214,11 +234,24 @@ struct rows {
     row iota, back, by_low, byte_of, bits_below, bytes_below, quad_low;
     digit_rows early, later;
     std::array<chunk, chunk_count> chunks;
-    std::array<chunk, slot_vectors> slots;
+    digit_rows narrow_later;
+    std::array<chunk, wide_slots::vectors> wide;
+    std::array<chunk, narrow_slots::vectors> narrow;
 };
 
-constexpr rows all_rows{iota,     back,         by_low,       byte_of, bits_below, bytes_below,
-                        quad_low, early_digits, later_digits, chunks,  slots};
+constexpr rows all_rows{iota,
+                        back,
+                        by_low,
+                        byte_of,
+                        bits_below,
+                        bytes_below,
+                        quad_low,
+                        early_digits,
+                        later_digits,
+                        chunks,
+                        narrow_digits,
+                        wide_slots::make(),
+                        narrow_slots::make()};
 
 // Whitespace bits of the 64 bytes in v: space, and tab to carriage return.
 // No two whitespace bytes share their low four bits, so a byte is whitespace
@@ -361,9 +394,10 @@ AVX512 char *whole_lines(const rows &k, char *d, const short_names &n)
     return d + bytes;
 }
 
-// The tab-separated lines of a window's names, two slots at a time, as lines.
-struct tsv_slots {
-    const rows &k;
+// The tab-separated lines of a window's names, in Slots's slots (its
+// vectors' picks are table), as lines.
+template <class Slots> struct tsv_slots {
+    const std::array<chunk, Slots::vectors> &table;
     __m512i v;
     names at;
     __m512i digits;
@@ -373,8 +407,8 @@ struct tsv_slots {
     [[gnu::always_inline]] AVX512 char *put(char *d, std::size_t i) const
     {
         __mmask64 name;
-        __m512i pick = picks(k.slots[i], at, &name);
-        __mmask64 keep = name | slot_trailer;
+        __m512i pick = picks(table[i], at, &name);
+        __mmask64 keep = name | Slots::trailer;
         store(d, _mm512_maskz_compress_epi8(keep, _mm512_permutex2var_epi8(v, pick, digits)));
         return d + std::popcount(keep);
     }
@@ -393,31 +427,60 @@ inline void tsv_initials(char *d, std::uint64_t word, std::uint64_t ends, unsign
     }
 }
 
-// Chunks of slots stored whatever the window holds, as always_stored.
-constexpr std::size_t slots_always_stored = 4;
+// Vectors of slots stored whatever the window holds, as always_stored: of
+// narrow ones, the lines of nine names, which most windows of names of two to
+// twelve bytes do not pass.
+template <class Slots> constexpr std::size_t slots_always_stored = Slots::each == 3 ? 3 : 4;
 
-// whole_lines, in the tab-separated layout. The stores of 64 bytes may pass
-// the lines' end, by up to 64 bytes a slot vector stored.
-AVX512 char *whole_tsv_lines(const rows &k, char *d, const short_names &n)
+// whole_lines, in the tab-separated layout, in Slots's slots, which the names
+// fit; later, the digits table of the lines from Slots::later on. The stores of
+// 64 bytes may pass the lines' end, by up to 64 bytes a slot vector stored.
+template <class Slots>
+[[gnu::always_inline]] AVX512 inline char *
+slot_lines(const std::array<chunk, Slots::vectors> &table, const digit_rows &early,
+           const digit_rows &later, char *d, const short_names &n)
 {
-    static_assert(slot_vectors * 64 <= window_room);
-    static_assert(slots_always_stored <= tsv_split);
-    tsv_slots l{k, n.v, n.at, digit_table(k.early, n.first, n.many, n.found)};
+    constexpr std::size_t always = slots_always_stored<Slots>;
+    static_assert(Slots::vectors * 64 <= window_room);
+    static_assert(always <= Slots::split);
+    tsv_slots<Slots> l{table, n.v, n.at, digit_table(early, n.first, n.many, n.found)};
     char *to = d;
     std::size_t i = 0;
-    for (; i < slots_always_stored; i++)
+    for (; i < always; i++)
         to = l.put(to, i);
-    for (; i < tsv_split && 2 * i < n.count; i++)
+    for (; i < Slots::split && Slots::each * i < n.count; i++)
         to = l.put(to, i);
-    if (2 * i < n.count) {
-        l.digits = digit_table(k.later, n.first, n.many, n.found);
-        for (; 2 * i < n.count; i++)
+    if (Slots::each * i < n.count) {
+        l.digits = digit_table(later, n.first, n.many, n.found);
+        for (; Slots::each * i < n.count; i++)
             to = l.put(to, i);
     }
     if (n.folded)
         tsv_initials(d, n.word, n.ends, n.count);
     // The slots' stores past the last name's line are not counted.
     return d + n.letters + 6 * std::size_t{n.count};
+}
+
+// Whether m has a run of more than Bits bits set: m & m >> s keeps the bits
+// that start a run s bits longer than those kept before, for s at most
+// their length.
+template <unsigned Bits> constexpr bool longest_run_over(std::uint64_t m)
+{
+    unsigned run = 1;
+    for (; 2 * run <= Bits + 1; run *= 2)
+        m &= m >> run; // the starts of runs of 2 * run bits
+    m &= m >> (Bits + 1 - run);
+    return m != 0;
+}
+static_assert(longest_run_over<25>(std::uint64_t{0x3ffffff} << 30) &&
+              !longest_run_over<25>(std::uint64_t{0x1ffffff} << 39 | 0x1ffffff) &&
+              longest_run_over<15>(0xffff) && !longest_run_over<15>(0x7fff7fff7fff7fff));
+
+AVX512 char *whole_tsv_lines(const rows &k, char *d, const short_names &n)
+{
+    if (!longest_run_over<narrow_slots::name_bytes>(n.word))
+        return slot_lines<narrow_slots>(k.narrow, k.early, k.narrow_later, d, n);
+    return slot_lines<wide_slots>(k.wide, k.early, k.later, d, n);
 }
 
 // The layouts of the lines built whole: the walk's layout (window.h) for
@@ -472,21 +535,6 @@ struct window_avx512 {
     AVX512 static void copy_name(char *d, const char *name) { store(d, load(name)); }
 };
 
-// Whether m has a run of more than field bits set: m & m >> s keeps the bits
-// that start a run s bits longer than those kept before, for s at most
-// their length.
-constexpr bool longest_run_over_field(std::uint64_t m)
-{
-    static_assert(field + 1 == 26);
-    m &= m >> 1; // the starts of runs of 2 bits
-    m &= m >> 2; // of 4
-    m &= m >> 4; // 8
-    m &= m >> 8; // 16
-    m &= m >> 8; // 24
-    m &= m >> 2; // 26
-    return m != 0;
-}
-
 // short_lines (window.h) in Whole's layout, each window's lines built whole
 // where none of its names is longer than the field.
 template <class Whole>
@@ -509,7 +557,7 @@ template <class Whole>
         std::uint64_t word = ~space & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t starts = word & ~(word << 1), ends = space & word << 1;
         const char *cut;
-        if (!longest_run_over_field(word)) {
+        if (!longest_run_over<field>(word)) {
             auto count = static_cast<unsigned>(std::popcount(ends));
             names at{_mm512_maskz_compress_epi8(starts, vec(k.iota)),
                      _mm512_maskz_compress_epi8(ends, vec(k.iota))};
