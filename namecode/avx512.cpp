@@ -3,8 +3,8 @@
 // window is longer than the field, its lines built whole, 64 output bytes at
 // a time, else written by the walk every path shares; long names scanned and
 // coded 64 bytes at a time. The tab-separated lines are built whole the same
-// way, each in a slot of 32 bytes, two to a vector, compressed to their
-// lengths as they are stored.
+// way, each in a slot of fixed size, two or three to a vector, closed up to
+// their lengths as they are stored.
 #include "paths.h"
 
 #ifdef AVX512_PATH
@@ -79,9 +79,10 @@ constexpr row quad_low = make_row([](unsigned i) { return i & 8; });
 // line_bytes long, so each output byte's line and column are known ahead:
 // the chunk tables below give them for each 64 bytes of the lines. Each
 // output byte is then one of 128: the window's 64 bytes, or one of a digit
-// table's, which holds three digits for each of 20 lines, then a blank and
-// a line feed, and a tab. A window's first split chunks take the table of its lines 0
-// to 19, the others that of the lines from the first of chunk split on.
+// table's, which holds three digits for each of 20 lines, then a blank, a
+// line feed and a tab. A window's first split chunks take the table of its
+// lines 0 to 19, the others that of the lines from the first of chunk split
+// on.
 constexpr std::size_t line_bytes = indent + field + 5;
 constexpr std::size_t most_names = 32; // of one byte each, and a separator
 constexpr std::size_t chunk_count = (most_names * line_bytes + 63) / 64;
@@ -427,9 +428,9 @@ inline void tsv_initials(char *d, std::uint64_t word, std::uint64_t ends, unsign
     }
 }
 
-// Vectors of slots stored whatever the window holds, as always_stored: of
-// narrow ones, the lines of nine names, which most windows of names of two to
-// twelve bytes do not pass.
+// Vectors of slots stored whatever the window holds, as always_stored: the
+// lines of nine names in narrow slots, of eight in wide ones, which most
+// windows of names of two to twelve bytes do not pass.
 template <class Slots> constexpr std::size_t slots_always_stored = Slots::each == 3 ? 3 : 4;
 
 // whole_lines, in the tab-separated layout, in Slots's slots, which the names
@@ -483,8 +484,8 @@ AVX512 char *whole_tsv_lines(const rows &k, char *d, const short_names &n)
     return slot_lines<wide_slots>(k.wide, k.early, k.later, d, n);
 }
 
-// The layouts of the lines built whole: the walk's layout (window.h) for
-// windows with a name longer than the field, and the lines built whole.
+// The two layouts for window_kernel: each one's lines built whole, and its
+// layout in the walk (window.h) for windows with a name longer than the field.
 struct listing_whole {
     using layout = listing_line;
     AVX512 static char *lines(const rows &k, char *d, const short_names &n)
