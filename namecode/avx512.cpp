@@ -429,9 +429,10 @@ inline void tsv_initials(char *d, std::uint64_t word, std::uint64_t ends, unsign
 }
 
 // Vectors of slots stored whatever the window holds, as always_stored: the
-// lines of nine names in narrow slots, of eight in wide ones, which most
-// windows of names of two to twelve bytes do not pass.
-template <class Slots> constexpr std::size_t slots_always_stored = Slots::each == 3 ? 3 : 4;
+// lines of nine names in narrow slots, which most windows of names of two to
+// twelve bytes do not pass, or of six in wide ones, which most windows of
+// names up to 25 bytes long do not.
+constexpr std::size_t slots_always_stored = 3;
 
 // whole_lines, in the tab-separated layout, in Slots's slots, which the names
 // fit; later, the digits table of the lines from Slots::later on. The stores of
@@ -441,13 +442,12 @@ template <class Slots>
 slot_lines(const std::array<chunk, Slots::vectors> &table, const digit_rows &early,
            const digit_rows &later, char *d, const short_names &n)
 {
-    constexpr std::size_t always = slots_always_stored<Slots>;
     static_assert(Slots::vectors * 64 <= window_room);
-    static_assert(always <= Slots::split);
+    static_assert(slots_always_stored <= Slots::split);
     tsv_slots<Slots> l{table, n.v, n.at, digit_table(early, n.first, n.many, n.found)};
     char *to = d;
     std::size_t i = 0;
-    for (; i < always; i++)
+    for (; i < slots_always_stored; i++)
         to = l.put(to, i);
     for (; i < Slots::split && Slots::each * i < n.count; i++)
         to = l.put(to, i);
