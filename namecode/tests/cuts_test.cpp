@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,10 +107,29 @@ TEST_P(Cuts, NamesEndingAtEachWidth)
                     return;
 }
 
+// A window of 64 bytes in which count names end: first one of longest bytes
+// (none where 0), then names of one byte, then as many of two bytes, each
+// with its own digit, as fit, the rest blanks.
+std::string window_of(std::size_t count, std::size_t longest)
+{
+    const char *pairs[] = {"BD", "CL", "MR", "FT", "DN", "GK", "PS", "LM"};
+    std::string w;
+    if (longest > 0) {
+        w.append("B").append(repeat('L', longest - 1)).append(" ");
+        count--;
+    }
+    std::size_t two = std::min(count, 64 - w.size() - 2 * count);
+    for (std::size_t i = 0; i < count; i++)
+        w.append(i < count - two ? "B" : pairs[i % std::size(pairs)]).append(" ");
+    return w.append(64 - w.size(), ' ');
+}
+
 // Windows of 64 bytes holding from a few names to 32, whose lines pass the
 // stores that every window makes and the most a window can give, with the
 // digits of each name where the next name's start or a separator could take
-// them; and short names beside one longer than the field.
+// them; and short names beside one longer than the field. Windows of each
+// count of names, with a name of 15, 16 or 25 bytes where it fits, each
+// name's digits its own.
 TEST_P(Cuts, WindowsOfManyShortNames)
 {
     auto times = [](std::string_view s, std::size_t n) {
@@ -127,11 +148,20 @@ TEST_P(Cuts, WindowsOfManyShortNames)
         times("BFD LR CT A ", 12),
         "B C " + repeat('R', 5) + repeat('T', 26) + " D F LL MN BA AB ",
         "B " + repeat('A', 25) + " " + times("B ", 40),
+        "BD C " + repeat('L', 26) + " DF LL MN " + times("BAD ", 12),
     };
     for (const std::string &input : inputs)
         // cppcheck-suppress useStlAlgorithm ; the sweep stops at its first failure
         if (!sweep(input))
             return;
+    for (std::size_t longest :
+         {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{25}}) {
+        std::string input;
+        for (std::size_t count = 1; longest + 1 + 2 * (count - 1) <= 64 && count <= 32; count++)
+            input += window_of(count, longest);
+        if (!sweep(input))
+            return;
+    }
 }
 
 // Names across the end of the first full block of input, at each offset
