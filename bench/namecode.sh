@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of namecode: this tree's two plain Release builds (without LTO),
-# bench/out/build-rel, which takes the AVX2 path on processors that have it, and
+# bench/out/build-rel, which takes the widest vector path the processor has
+# (AVX-512 or AVX2; the figures call it the AVX2 build), and
 # bench/out/build-rel-portable, the word path that every other processor takes, timed
 # by hyperfine side by side with the same two builds of REV, the release
 # before, on the same input files, and the floor (cat of cp copies of the

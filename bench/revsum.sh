@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of revsum: this tree's two plain Release builds (without LTO),
-# bench/out/build-rel, which takes the AVX2 paths on processors that have them, and
+# bench/out/build-rel, which takes the widest vector paths the processor has
+# (AVX-512 or AVX2; the figures call it the AVX2 build), and
 # bench/out/build-rel-portable, the word paths that every processor without a vector
 # path takes, timed by hyperfine side by side with the same two builds of REV,
 # the release before, on the same input files, and the floor (cat of cp
