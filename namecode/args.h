@@ -7,6 +7,7 @@
 // do not go together, each told on standard error with status 2.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ struct command {
 // What a command line asks for: a run with options, an answer, or nothing,
 // being wrong.
 struct request {
-    enum class asks { run, help, version, wrong } what = asks::run;
+    enum class asks : std::uint8_t { run, help, version, wrong } what = asks::run;
     unsigned given = 0; // a run's options, by bit
     std::string error;  // what is wrong, for the message
 };

@@ -21,6 +21,7 @@ request read(std::vector<std::string> args)
     std::vector<char *> argv(args.size() + 2, nullptr);
     argv[0] = name.data();
     std::transform(args.begin(), args.end(), argv.begin() + 1,
+                   // cppcheck-suppress constParameterReference ; argv is char *, not const
                    [](std::string &arg) { return arg.data(); });
     return read_args(test, static_cast<int>(argv.size() - 1), argv.data());
 }

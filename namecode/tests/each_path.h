@@ -47,11 +47,10 @@ inline auto each_path()
 {
     std::vector<path_case> cases;
     const auto built = built_paths();
-    for (bool fold : {false, true})
-        std::transform(built.begin(), built.end(), std::back_inserter(cases),
-                       [&](const kernels *k) {
-                           return path_case{k->name, fold};
-                       });
+    for (bool fold : {false, true}) {
+        auto on = [fold](const kernels *k) { return path_case{k->name, fold}; };
+        std::transform(built.begin(), built.end(), std::back_inserter(cases), on);
+    }
     return ::testing::ValuesIn(cases);
 }
 
