@@ -87,7 +87,7 @@ interrupted() {
     kill -"$signal" -- "-$pid"
     waited=0
     while kill -0 "$pid" 2>/dev/null && [ $((waited += 1)) -lt 300 ]; do sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "SIG$signal: the check still runs 30 s after it"
+    ! kill -0 "$pid" 2>/dev/null || { fail "SIG$signal: the check still runs 30 s after it"; kill -KILL -- "-$pid"; }
     wait "$pid" || status=$?
     left=$(
         ! kill -0 -- "-$pid" 2>/dev/null || echo "processes of its group,"
