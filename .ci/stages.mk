@@ -23,8 +23,12 @@ stage = $(eval stages += $1)$(eval after.$1 := $2)$(eval command.$1 := $3)$(eval
 # compile commands.
 $(call stage,default,,cmake --workflow --preset default)
 $(call stage,stage-test,,.ci/stage-test)
-# Its cases take under half a minute; one that hangs fails it soon.
-stage-test: export CI_STAGE_LIMIT = 120
+$(call stage,run-test,,.ci/run-test)
+# Their cases take under half a minute; one that hangs fails them soon.
+stage-test run-test: export CI_STAGE_LIMIT = 120
+# packaging/check-release.sh's own test, on fixtures: seconds, as root.
+$(call stage,release-test,,packaging/check-release-test.sh)
+release-test: export CI_STAGE_LIMIT = 120
 $(call stage,sanitize,,cmake --workflow --preset sanitize)
 $(call stage,deb,,packaging/check-deb.sh build-deb)
 $(call stage,deb-bookworm,,packaging/check-deb.sh --chroot bookworm build-deb/bookworm)

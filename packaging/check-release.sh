@@ -20,7 +20,34 @@
 # package without its tests (DEB_BUILD_OPTIONS=nocheck): the source
 # tarball's build runs them.
 # As root (the tmpfs, the user, chroot). Usage: packaging/check-release.sh
+# With --compare DIST DIST, only compares two dist/ folders, as the check
+# compares its two releases. CHECK_RELEASE_STEP, a test's stand-in, is run in
+# each clone in place of packaging/release.sh.
 set -euo pipefail
+
+# compare A B: whether dist/ folders A and B hold the same files with the
+# same bytes, naming those that are in one alone or that differ.
+compare() {
+    local files others differ='' f
+    { [ -d "$1" ] && [ -d "$2" ]; } || { echo "check-release.sh: $1 and $2 are not both folders" >&2; return 1; }
+    files=$(cd "$1" && ls)
+    others=$(cd "$2" && ls)
+    if [ "$files" != "$others" ]; then
+        echo "the two releases hold different files: $(comm -3 <(echo "$files") <(echo "$others") | tr -d '\t' | paste -sd ' ')"
+        return 1
+    fi
+    for f in $files; do
+        cmp -s "$1/$f" "$2/$f" || differ+=" $f"
+    done
+    [ -z "$differ" ] || { echo "the two releases differ in:$differ"; return 1; }
+    echo "two releases, the same bytes: ok"
+}
+if [ "${1-}" = --compare ]; then
+    [ $# -eq 3 ] || { echo "usage: packaging/check-release.sh [--compare DIST DIST]" >&2; exit 2; }
+    compare "$2" "$3"
+    exit
+fi
+
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "check-release.sh: run it as root" >&2; exit 1; }
 tree=$PWD
@@ -39,6 +66,11 @@ cleanup() {
     rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
+# Stopped (INT, TERM), the check lets the step running end first (a release
+# stops on the signal too, which Ctrl-C and CI's timeout send the whole
+# group), then cleans up: bash would otherwise clean up at once, while the
+# release's processes still use the user and the tmpfs. A process still in
+# the tmpfs after that keeps it till it ends (the lazy unmount).
 trap 'exit 130' INT TERM
 # The other user's clone lies on a tmpfs of its own, below folders it may
 # pass through.
@@ -62,7 +94,7 @@ release() {
         as=(setpriv --reuid="$5" --regid="$5" --init-groups env HOME="$other/home" USER="$5" LOGNAME="$5")
     fi
     (cd "$dir" && umask "$3" && "${as[@]}" env TZ="$2" LC_ALL="$4" LANG="$4" DEB_BUILD_OPTIONS=nocheck \
-        packaging/release.sh) >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; echo "release.sh failed in $dir"; exit 1; }
+        "${CHECK_RELEASE_STEP:-packaging/release.sh}") >"$dir.log" 2>&1 || { tail -n 40 "$dir.log"; echo "release.sh failed in $dir"; exit 1; }
     echo "released in $((SECONDS - start)) s"
 }
 first=$scratch/a/namecode-revsum
@@ -70,15 +102,8 @@ second=$other/at/a/longer/path/nr
 release "$first" 'EST+5' 022 C.UTF-8 root
 release "$second" '<+1345>-13:45' 077 C "$user"
 dist=$first/dist
-
+compare "$dist" "$second/dist" || exit 1
 files=$(cd "$dist" && ls)
-[ "$files" = "$(cd "$second/dist" && ls)" ] || { echo "the two releases hold different files"; exit 1; }
-differ=
-for f in $files; do
-    cmp -s "$dist/$f" "$second/dist/$f" || differ+=" $f"
-done
-[ -z "$differ" ] || { echo "the two releases differ in:$differ"; exit 1; }
-echo "two releases, the same bytes: ok"
 
 (cd "$dist" && sha256sum --strict -c SHA256SUMS)
 [ "$(awk '{ print $2 }' "$dist/SHA256SUMS")" = "$(grep -vx SHA256SUMS <<<"$files")" ] ||
