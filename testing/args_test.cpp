@@ -87,16 +87,12 @@ TEST(Args, EachReadStartsAfresh)
 // The arguments are read, not changed: a group cut at its '-' stays whole.
 TEST(Args, ArgumentsAreLeftAsTheyAre)
 {
-    std::vector<std::string> args = {"test", "x", "-i-b", "-b"};
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
+    std::string name = "test", operand = "x", group = "-i-b", body = "-b";
+    std::vector<char *> argv = {name.data(), operand.data(), group.data(), body.data(), nullptr};
     const std::vector<char *> before = argv;
-    argv.push_back(nullptr);
     EXPECT_EQ(read_args(test, 4, argv.data()).error, "invalid option -- '-'");
-    argv.pop_back();
     EXPECT_EQ(argv, before);
-    EXPECT_EQ(args[2], "-i-b");
+    EXPECT_EQ(group, "-i-b");
 }
 
 // Sets POSIXLY_CORRECT, or removes it.
