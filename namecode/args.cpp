@@ -80,14 +80,18 @@ std::string refusal(const std::vector<flag> &all, const char *arg)
     return std::string("unrecognized option '") + arg + "'";
 }
 
-// An option's line of --help: its names, then what it does from column 21,
-// on lines of their own where the names reach that far.
+// An option's line of --help, as GNU tools lay it out: its names, the long
+// ones lined up ("  -i, --ignore-case", "      --body"), then what it does
+// from column 21 (counted from 0), on lines of their own where the names
+// reach that far.
 void list(std::string &text, const flag &f)
 {
     constexpr std::size_t column = 21;
     std::string names = "  ";
     if (f.letter != 0)
         names.append({'-', f.letter, ',', ' '});
+    else
+        names.append(4, ' ');
     names.append("--").append(f.name);
     text += names;
     if (names.size() + 2 <= column)
@@ -112,10 +116,36 @@ std::string help_text(const command &c)
     return text;
 }
 
+// A group of short options with a '-' after its first letter ("-t-i") is
+// read up to that '-', which is then an invalid option, as glibc's
+// getopt_long reads it; MinGW-w64's would read the rest as a long option.
+// Of the arguments, the ones getopt_long is given: up to the first such
+// group, cut at its '-' into group, else all; and whether one was cut.
+bool up_to_group(std::vector<char *> &args, std::string &group)
+{
+    for (std::size_t i = 1; i < args.size() && std::string_view(args[i]) != "--"; i++) {
+        std::string_view arg = args[i];
+        std::size_t dash = arg.size() > 2 && arg[1] != '-' ? arg.find('-', 2) : arg.npos;
+        if (arg[0] == '-' && dash != arg.npos) {
+            group = arg.substr(0, dash);
+            args[i] = group.data();
+            args.resize(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 request read_args(const command &c, int argc, char **argv)
 {
+    std::vector<char *> args(argv, argv + argc);
+    std::string group;
+    const bool cut = up_to_group(args, group);
+    const int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    char **const given_args = args.data();
     const std::vector<flag> all = options_of(c);
     std::vector<option> longs;
     // A leading '-' hands operands back in order, as 1: where they stand
@@ -132,13 +162,13 @@ request read_args(const command &c, int argc, char **argv)
     unsigned given = 0;
     const char *extra = nullptr; // the first operand
     int got = 0;
-    while ((got = getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr)) != -1) {
+    while ((got = getopt_long(count, given_args, shorts.c_str(), longs.data(), nullptr)) != -1) {
         if (got == 1) {
             extra = extra != nullptr ? extra : optarg;
             continue;
         }
         if (got == '?')
-            return {request::asks::wrong, 0, refusal(all, argv[optind - 1])};
+            return {request::asks::wrong, 0, refusal(all, given_args[optind - 1])};
         std::size_t i = index_of(all, got);
         if (i == c.own.size())
             return {request::asks::help, 0, {}};
@@ -146,8 +176,10 @@ request read_args(const command &c, int argc, char **argv)
             return {request::asks::version, 0, {}};
         given |= all[i].bit;
     }
-    if (extra == nullptr && optind < argc) // after "--"
-        extra = argv[optind];
+    if (cut)
+        return {request::asks::wrong, 0, "invalid option -- '-'"};
+    if (extra == nullptr && optind < count) // after "--"
+        extra = given_args[optind];
     if (extra != nullptr)
         return {request::asks::wrong, 0,
                 std::string("extra operand '") + extra + "'\n" + c.name + ": " + c.reads +

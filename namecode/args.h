@@ -41,7 +41,8 @@ struct request {
 
 // The request of the arguments, without a word written: reads them with
 // getopt_long from the start, whatever an earlier call left, so that any
-// call reads its own. The operands are moved after the options in argv.
+// call reads its own; argv is left as it is. A '-' within a group of short
+// options ("-t-i") is an invalid option on every system.
 request read_args(const command &c, int argc, char **argv);
 
 // Answers a request that is no run: the help or the version written, 0, or 1

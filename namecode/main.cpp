@@ -40,7 +40,8 @@ const char *clash(unsigned given)
                : "only one of --body, --header, --closing and --tsv may be given";
 }
 
-constexpr command namecode{"namecode", "names", about, "namecode " FILTERS_VERSION, options, clash};
+constexpr command namecode{
+    "namecode", "names", about, "namecode (namecode-revsum) " FILTERS_VERSION, options, clash};
 
 } // namespace
 

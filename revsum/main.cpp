@@ -26,10 +26,12 @@ constexpr flag options[] = {
     {"strict", 0, strict,
      "take only a count and that many pairs of decimal digits:\n"
      "at anything else, tell what and where on standard error\n"
-     "and exit with status 1"},
+     "and exit with status 1; what follows the last pair is\n"
+     "not read, and so not checked"},
 };
 
-constexpr command revsum{"revsum", "pairs", about, "revsum " FILTERS_VERSION, options, nullptr};
+constexpr command revsum{"revsum", "pairs", about, "revsum (namecode-revsum) " FILTERS_VERSION,
+                         options,  nullptr};
 
 } // namespace
 

@@ -52,6 +52,28 @@ TEST(Args, EachReadStartsAfresh)
          0,
          "extra operand '-b'\ntest: names are read from standard input, as in: test < names.txt"},
         {{"--i", "--b"}, asks::run, 5, ""},
+        // A long option's start is what comes before its '='.
+        {{"--he=1"},
+         asks::wrong,
+         0,
+         "option '--he=1' is ambiguous; possibilities: '--header' '--help'"},
+        {{"--=1"},
+         asks::wrong,
+         0,
+         "option '--=1' is ambiguous; possibilities: '--body' '--header' '--ignore-case' "
+         "'--help' '--version'"},
+        {{"--ig=1"}, asks::wrong, 0, "option '--ignore-case' doesn't allow an argument"},
+        // A '-' within a group is refused where it comes, after the letters
+        // before it, before any operand or clash is told, and ends the read.
+        {{"-i-b"}, asks::wrong, 0, "invalid option -- '-'"},
+        {{"x", "-bi-", "--bogus"}, asks::wrong, 0, "invalid option -- '-'"},
+        {{"-h-x"}, asks::help, 0, ""},
+        {{"-x-h"}, asks::wrong, 0, "invalid option -- 'x'"},
+        {{"-b", "--", "-i-b"},
+         asks::wrong,
+         0,
+         "extra operand '-i-b'\ntest: names are read from standard input, as in: test < names.txt"},
+        {{"-b"}, asks::run, 1, ""},
     };
     for (const auto &r : reads) {
         request got = read(r.args);
@@ -60,6 +82,17 @@ TEST(Args, EachReadStartsAfresh)
         EXPECT_EQ(got.given, r.given) << what;
         EXPECT_EQ(got.error, r.error) << what;
     }
+}
+
+// The arguments are read, not changed: a group cut at its '-' stays whole.
+TEST(Args, ArgumentsAreLeftAsTheyAre)
+{
+    std::string name = "test", operand = "x", group = "-i-b", body = "-b";
+    std::vector<char *> argv = {name.data(), operand.data(), group.data(), body.data(), nullptr};
+    const std::vector<char *> before = argv;
+    EXPECT_EQ(read_args(test, 4, argv.data()).error, "invalid option -- '-'");
+    EXPECT_EQ(argv, before);
+    EXPECT_EQ(group, "-i-b");
 }
 
 // Sets POSIXLY_CORRECT, or removes it.

@@ -72,7 +72,7 @@ for program in namecode revsum; do
     if [ $# -ge 3 ]; then
         binary=$2
         [ $program = namecode ] || binary=$3
-        in_help=$("$binary" --help | awk '/^  -/' | option_words)
+        in_help=$("$binary" --help | awk '/^ +-/' | option_words)
         same "$program's options in its --help and in man/$program.1" "$in_help" "$in_page"
     fi
 

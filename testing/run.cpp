@@ -340,7 +340,7 @@ void check_command_line(const std::string &name, const std::string &what,
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return static_cast<char>(std::toupper(c)); });
     const std::string usage = "Usage: " + name + " [OPTION]... < " + upper + "\n";
-    const std::string versions = name + " " + version +
+    const std::string versions = name + " (namecode-revsum) " + version +
                                  "\nCopyright (c) 2026 the namecode-revsum authors\n"
                                  "License MIT: <https://opensource.org/licenses/MIT>.\n"
                                  "This is free software: you are free to change and "

@@ -431,8 +431,31 @@ TEST(NamecodeProgram, TerminalShowsNoLineBeforeItHasEnded)
     EXPECT_EQ(wait_exit(t, deadline), 0);
 }
 
+// The help, whole: the long names lined up, each text from column 21, on a
+// line of its own only where the names reach that far.
+const std::string help =
+    "Usage: namecode [OPTION]... < NAMES\n"
+    "Reads names, words separated by whitespace, from standard input until it\n"
+    "ends, and writes to standard output a listing of each name with its\n"
+    "four-character Soundex code, between a header and a closing line.\n"
+    "Only upper-case letters are coded, unless -i is given.\n"
+    "\n"
+    "  -i, --ignore-case  code lower-case letters as upper-case ones, the first\n"
+    "                     one too; the names are listed as they are given\n"
+    "  -t, --tsv          write each name, a tab, its code and a line feed, with\n"
+    "                     no padding, header or closing line\n"
+    "      --body         list the names' lines only, without the header and the\n"
+    "                     closing line: the listings of parts of the input join\n"
+    "      --header       write the header line only, reading no input\n"
+    "      --closing      write the closing line only, reading no input\n"
+    "  -h, --help         show this text and exit\n"
+    "      --version      show the version and exit\n"
+    "      --             end the options; no operand may follow\n";
+
 // The listing of "Smith" with -i or without, or one part of it, or a usage
 // error: a run writes the listing or one part of it, and -i goes with any.
+// A '-' in a group of short options is an invalid option where it comes, on
+// every system: the letters before it are read first.
 TEST(NamecodeProgram, CommandLine)
 {
     const std::string folded = header + line("Smith", "S530") + closing,
@@ -446,7 +469,8 @@ TEST(NamecodeProgram, CommandLine)
     };
     const std::string apart =
                           wrong("only one of --body, --header, --closing and --tsv may be given"),
-                      no_argument = wrong("option '--ignore-case' doesn't allow an argument");
+                      no_argument = wrong("option '--ignore-case' doesn't allow an argument"),
+                      dash = wrong("invalid option -- '-'");
     check_command_line("namecode", "names", FILTERS_VERSION, "Smith\n",
                        {
                            {{"-i", "-i"}, 0, folded, ""},
@@ -457,9 +481,10 @@ TEST(NamecodeProgram, CommandLine)
                            {{"--body", "--body", "-i"}, 0, folded_lines, ""},
                            {{"--closing", "--"}, 0, closing, ""},
                            {{"--header", "--header"}, 0, header, ""},
-                           {{"-ih"}, 0, "Usage: namecode ", "", true},
-                           {{"-i", "--help"}, 0, "Usage: namecode ", "", true},
-                           {{"--header", "--closing", "--help"}, 0, "Usage: namecode ", "", true},
+                           {{"--help"}, 0, help, ""},
+                           {{"-ih"}, 0, help, ""},
+                           {{"-i", "--help"}, 0, help, ""},
+                           {{"--header", "--closing", "--help"}, 0, help, ""},
                            {{"--header", "--closing"}, 2, "", apart},
                            {{"--body", "-i", "--header"}, 2, "", apart},
                            {{"--closing", "--bo"}, 2, "", apart},
@@ -471,9 +496,26 @@ TEST(NamecodeProgram, CommandLine)
                            {{"-T"}, 2, "", wrong("invalid option -- 'T'")},
                            {{"--h"}, 2, "", ambiguous("--h")},
                            {{"--he"}, 2, "", ambiguous("--he")},
+                           {{"--he=1"}, 2, "", ambiguous("--he=1")},
                            {{"--ign=yes"}, 2, "", no_argument},
                            {{"-I"}, 2, "", wrong("invalid option -- 'I'")},
                            {{"-iI"}, 2, "", wrong("invalid option -- 'I'")},
+                           {{"-t-i"}, 2, "", dash},
+                           {{"-i-tsv"}, 2, "", dash},
+                           {{"-i-help"}, 2, "", dash},
+                           {{"-t-version"}, 2, "", dash},
+                           {{"-i-c"}, 2, "", dash},
+                           {{"-i-b"}, 2, "", dash},
+                           {{"-i-"}, 2, "", dash},
+                           {{"-t-"}, 2, "", dash},
+                           {{"-ti-"}, 2, "", dash},
+                           {{"-i-x"}, 2, "", dash},
+                           {{"--header", "--closing", "x", "-i-"}, 2, "", dash},
+                           {{"-t-i", "--bogus"}, 2, "", dash},
+                           {{"--bogus", "-t-i"}, 2, "", wrong("unrecognized option '--bogus'")},
+                           {{"-h-i"}, 0, help, ""},
+                           {{"-x-i"}, 2, "", wrong("invalid option -- 'x'")},
+                           {{"-i", "--", "-t-i"}, 2, "", extra("-t-i")},
                            {{"--body", "x"}, 2, "", extra("x")},
                            {{"--", "--body"}, 2, "", extra("--body")},
                            {{"--", "-i"}, 2, "", extra("-i")},

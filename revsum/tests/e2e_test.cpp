@@ -363,35 +363,65 @@ TEST(RevsumProgram, TerminalInputEndsAtItsFirstEnd)
     }
 }
 
+// The help, whole: the long names lined up, each text from column 21.
+const std::string help =
+    "Usage: revsum [OPTION]... < PAIRS\n"
+    "Reads a count from standard input, then that many pairs of decimal numbers\n"
+    "written least significant digit first, and writes to standard output the\n"
+    "sum of each pair in the same digit order, a line feed after each sum but\n"
+    "the last.\n"
+    "\n"
+    "      --pairs        read no count: sum every pair up to the end of the input,\n"
+    "                     a line feed after each sum, the last too: the sums of\n"
+    "                     parts of the input join\n"
+    "      --strict       take only a count and that many pairs of decimal digits:\n"
+    "                     at anything else, tell what and where on standard error\n"
+    "                     and exit with status 1; what follows the last pair is\n"
+    "                     not read, and so not checked\n"
+    "  -h, --help         show this text and exit\n"
+    "      --version      show the version and exit\n"
+    "      --             end the options; no operand may follow\n";
+
 // "1 5 5 2" summed as counted pairs or as pairs without a count, strictly or
 // not, or a usage error: --pairs and --strict go together.
+// A group of short options is read up to its first '-'.
 TEST(RevsumProgram, CommandLine)
 {
     const std::string counted = "01", uncounted = "6\n7\n";
+    auto wrong = [](const std::string &what) { return usage_error("revsum", what); };
     auto extra = [](const std::string &operand) {
         return extra_operand("revsum", "pairs", operand);
     };
-    check_command_line("revsum", "pairs", FILTERS_VERSION, "1 5 5 2\n",
-                       {
-                           {{"--pairs", "--pairs"}, 0, uncounted, ""},
-                           {{"--pairs", "--"}, 0, uncounted, ""},
-                           {{"--pair"}, 0, uncounted, ""},
-                           {{"--p"}, 0, uncounted, ""},
-                           {{"--strict", "--strict"}, 0, counted, ""},
-                           {{"--strict", "--"}, 0, counted, ""},
-                           {{"--s"}, 0, counted, ""},
-                           {{"--str", "--pairs"}, 0, uncounted, ""},
-                           {{"--pairs", "--strict", "--pairs"}, 0, uncounted, ""},
-                           {{"--strict", "--help"}, 0, "Usage: revsum ", "", true},
-                           {{"--pairs=2"},
-                            2,
-                            "",
-                            usage_error("revsum", "option '--pairs' doesn't allow an argument")},
-                           {{"-p"}, 2, "", usage_error("revsum", "invalid option -- 'p'")},
-                           {{"--pairs", "x"}, 2, "", extra("x")},
-                           {{"--", "--pairs"}, 2, "", extra("--pairs")},
-                           {{"--", "--strict"}, 2, "", extra("--strict")},
-                       });
+    check_command_line(
+        "revsum", "pairs", FILTERS_VERSION, "1 5 5 2\n",
+        {
+            {{"--pairs", "--pairs"}, 0, uncounted, ""},
+            {{"--pairs", "--"}, 0, uncounted, ""},
+            {{"--pair"}, 0, uncounted, ""},
+            {{"--p"}, 0, uncounted, ""},
+            {{"--strict", "--strict"}, 0, counted, ""},
+            {{"--strict", "--"}, 0, counted, ""},
+            {{"--s"}, 0, counted, ""},
+            {{"--str", "--pairs"}, 0, uncounted, ""},
+            {{"--pairs", "--strict", "--pairs"}, 0, uncounted, ""},
+            {{"--help"}, 0, help, ""},
+            {{"--strict", "--help"}, 0, help, ""},
+            {{"-h-pairs"}, 0, help, ""},
+            {{"--=x"},
+             2,
+             "",
+             wrong("option '--=x' is ambiguous; possibilities: '--pairs' '--strict' '--help' "
+                   "'--version'")},
+            {{"--s=1"}, 2, "", wrong("option '--strict' doesn't allow an argument")},
+            {{"-h-"}, 0, help, ""},
+            {{"--strict", "-x-pairs"}, 2, "", wrong("invalid option -- 'x'")},
+            {{"--pairs", "x", "-h-"}, 0, help, ""},
+            {{"--pairs=2"}, 2, "", wrong("option '--pairs' doesn't allow an argument")},
+            {{"-p"}, 2, "", wrong("invalid option -- 'p'")},
+            {{"--pairs", "x"}, 2, "", extra("x")},
+            {{"--", "--pairs"}, 2, "", extra("--pairs")},
+            {{"--", "--strict"}, 2, "", extra("--strict")},
+        });
 }
 
 } // namespace
