@@ -1,9 +1,7 @@
 #include "first.h"
 
-#include "held.h"
-#include "reread.h"
-
 #include "contract.h"
+#include "held.h"
 
 #include <cassert>
 
@@ -14,10 +12,10 @@ void append(first_operand &a, const char *p, std::size_t n)
     a.len += n;
 }
 
-void move_out(first_operand &a, const char *buffer, std::uint64_t offset)
+void move_out(first_operand &a, const char *buffer, std::uint64_t offset, const rereader &again)
 {
     assert(a.where == kept::in_buffer);
-    if (rereadable()) {
+    if (again) {
         a.where = kept::in_file;
         a.file_at = offset;
         return;
@@ -27,7 +25,8 @@ void move_out(first_operand &a, const char *buffer, std::uint64_t offset)
     a.where = kept::in_memory;
 }
 
-const char *take(first_operand &a, const char *buffer, std::size_t n, std::size_t &got, int &err)
+const char *take(first_operand &a, const char *buffer, const rereader &again, std::size_t n,
+                 std::size_t &got, int &err)
 {
     n = upto(n, a.len);
     const char *p = nullptr;
@@ -38,7 +37,7 @@ const char *take(first_operand &a, const char *buffer, std::size_t n, std::size_
         a.at += n;
         break;
     case kept::in_file:
-        p = read_again(a.file_at, n, got, err);
+        p = read_again(again, a.file_at, n, got, err);
         a.file_at += got;
         break;
     case kept::in_memory:

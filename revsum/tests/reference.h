@@ -2,11 +2,14 @@
 // with sums from the plain column loop. The fuzzer holds the program to it.
 #pragma once
 
-#include "adder.h"
 #include "columns.h"
 #include "dispatch.h"
 #include "driver.h"
+#include "fault.h"
+#include "input.h"
 #include "memory_io.h"
+#include "output.h"
+#include "reread.h"
 #include "scoped_path.h"
 
 #include <algorithm>
@@ -41,14 +44,15 @@ inline std::string plain_sum(std::string_view a, std::string_view b)
     return carry != 0 ? out + std::to_string(carry) : out;
 }
 
-// The driver with a count (revsum) or without (revsum --pairs), not strict.
+// The driver with a count (revsum) or without (revsum --pairs), not strict,
+// on input that cannot be read again.
 inline outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready)
 {
-    return sum_input(in, out, {true, false}, ready);
+    return sum_input(in, {}, out, {true, false}, ready);
 }
 inline outcome sum_pairs(const source &in, const sink &out, const readiness &ready = always_ready)
 {
-    return sum_input(in, out, {false, false}, ready);
+    return sum_input(in, {}, out, {false, false}, ready);
 }
 
 struct ran {
@@ -59,13 +63,15 @@ struct ran {
 
 // Runs the driver on input handed over in reads of the sizes that chunk gives,
 // the input ready before a read when ready says so; with a count and not
-// strict unless how says otherwise.
+// strict unless how says otherwise; read again by again, as a file, where it
+// is not empty.
 template <class Chunk>
 ran drive(std::string_view input, Chunk chunk, const readiness &ready = always_ready,
-          reading how = {true, false})
+          reading how = {true, false}, const rereader &again = {})
 {
     ran r{};
-    r.result = sum_input(memory_source(input, chunk, r.taken), memory_sink(r.out), how, ready);
+    r.result =
+        sum_input(memory_source(input, chunk, r.taken), again, memory_sink(r.out), how, ready);
     return r;
 }
 
