@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where a run failed: too_long is an operand too long for the memory to hold,
+// Where a run failed: too_long is an operand longer than the memory holds,
 // bad_input strict input that is not a count and its pairs of digits (fault.h).
 enum class side : std::uint8_t { none, input, output, too_long, bad_input };
 
@@ -35,8 +35,7 @@ struct reading {
 // held in memory; empty, it is held.
 // Output goes out in blocks, and before a read that would wait, all that is
 // pending up to its last line feed: no finished sum is held back while the
-// input is idle, and none shows up in part unless it fills a block. An
-// operand too long for the memory to hold ends the run as a failure.
+// input is idle, and none shows up in part unless it fills a block.
 // Strict, the input must be a count, an optional sign and decimal digits
 // ended by whitespace or the end of input, and that many pairs of operands of
 // decimal digits only (with no count, pairs to the end, every pair whole).

@@ -322,8 +322,8 @@ TEST(Driver, AFirstOperandOfMoreThan4GiDigits)
             for (std::size_t i = 0; i < len;) { // all zeros, but the last byte 1
                 std::size_t m = std::min(len - i, zeros.size());
                 if (std::memcmp(p + i, zeros.data(), m) != 0)
-                    for (std::size_t k = i; k < i + m; k++)
-                        if ((p[k] != '0' && written + k != n) || (written + k == n && p[k] != '1'))
+                    for (std::size_t j = i; j < i + m; j++)
+                        if ((p[j] != '0' && written + j != n) || (written + j == n && p[j] != '1'))
                             wrong++;
                 i += m;
             }

@@ -1,5 +1,5 @@
 // The driver's behaviour built the simplest way, on the whole input at once,
-// with sums from the plain column loop. The fuzzer holds the program to it.
+// with the tests' one plain sum (columns.h). The fuzzer holds the program to it.
 #pragma once
 
 #include "columns.h"
@@ -31,17 +31,6 @@ template <class Check> void on_each_path(Check check)
         const scoped_path on(k->name);
         check();
     }
-}
-
-// The sum by the column loop alone.
-inline std::string plain_sum(std::string_view a, std::string_view b)
-{
-    std::size_t cols = std::max(a.size(), b.size());
-    std::string out(2 * cols, '\0');
-    int carry = 0;
-    const char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    return carry != 0 ? out + std::to_string(carry) : out;
 }
 
 // The driver with a count (revsum) or without (revsum --pairs), not strict,
@@ -190,8 +179,8 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
             return fault("count: " + shown(in, i) + " is not a digit", i);
     }
     s.used = i;
-    for (long long k = 1; k <= count; k++) {
-        const std::string pair = "pair " + std::to_string(k);
+    for (long long nth = 1; nth <= count; nth++) {
+        const std::string pair = "pair " + std::to_string(nth);
         const std::string ends =
             "input ends in " + pair + (counted ? " of " + std::to_string(count) : "");
         skip();
@@ -222,7 +211,7 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
             return fault(pair + ": " + shown(in, i) + " is not a digit", i);
         }
         s.out += plain_sum(a, b);
-        if (!counted || k != count)
+        if (!counted || nth != count)
             s.out += '\n';
         s.used = i;
     }
