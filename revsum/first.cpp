@@ -45,7 +45,7 @@ const char *take(first_operand &first, const char *buffer, const rereader &again
         break;
     }
     // A step that takes nothing would never end the sum: fail at once.
-    require(p == nullptr || (got <= n && (got > 0 || n == 0)), "a step took no column");
+    require(p == nullptr || (got <= n && (got > 0 || n == 0)), "a step took no column, or more than asked");
     first.len -= got;
     return p;
 }
