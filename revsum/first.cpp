@@ -44,8 +44,10 @@ const char *take(first_operand &first, const char *buffer, const rereader &again
         p = held_columns(n, got);
         break;
     }
-    // A step that takes nothing would never end the sum: fail at once.
-    require(p == nullptr || (got <= n && (got > 0 || n == 0)), "a step took no column, or more than asked");
+    // A step that takes nothing would never end the sum, and one that takes
+    // more than asked would sum columns beyond it: fail at once.
+    require(p == nullptr || (got <= n && (got > 0 || n == 0)),
+            "a step took no column, or more than asked");
     first.len -= got;
     return p;
 }

@@ -19,6 +19,8 @@ namespace {
 // The run ends with status 70 and the contract's message alone.
 auto breach(const std::string &what) { return "^revsum: internal error: " + what + "\n$"; }
 
+// A broken contract ends the run at once, in every build, with a status of
+// its own and what broke.
 TEST(Contract, ABreachEndsTheRunWithStatus70)
 {
     EXPECT_EXIT(require(false, "a step took no column"), testing::ExitedWithCode(70),

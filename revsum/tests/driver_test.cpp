@@ -1,4 +1,3 @@
-#include "contract.h"
 #include "held.h"
 #include "reference.h"
 
@@ -528,17 +527,5 @@ TEST(Driver, AFaultAtTheStartOfTheOutputWritesNothingOfItsPair)
         EXPECT_EQ(out, c.out) << c.what;
     }
 }
-
-// A broken contract ends the run at once, in every build, with a status of
-// its own and what broke. Where the tests run under an emulator, whose user
-// mode does not carry a death test's fork through, there is no such test.
-#ifndef FILTERS_EMULATED
-TEST(Contract, ABreachEndsTheRunWithStatus70)
-{
-    EXPECT_EXIT(require(false, "a step took no column"), testing::ExitedWithCode(70),
-                "^revsum: internal error: a step took no column\n$");
-    require(true, "kept");
-}
-#endif
 
 } // namespace
