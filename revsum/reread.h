@@ -15,7 +15,7 @@ using rereader = std::function<long(char *p, std::size_t n, std::uint64_t at)>;
 // The most columns that one read again gives.
 inline constexpr std::size_t reread_block = std::size_t{128} * 1024;
 
-// Up to n columns, read again by again from offset at: got of them, at least
+// Up to n columns, read with again from offset at: got of them, at least
 // one when n is not 0. Null, with err set, when the read fails or finds the
 // end: the file has become shorter than it was.
 const char *read_again(const rereader &again, std::uint64_t at, std::size_t n, std::size_t &got,

@@ -6,8 +6,8 @@
 
 namespace {
 
-// The line feeds before offset end, read again by again from the file that
-// the input is; false if it cannot give them.
+// The line feeds before offset end, counted in seen from the file that the
+// input is, read with again; false if it cannot give them.
 bool lines_again(const rereader &again, std::uint64_t end, lines &seen)
 {
     int err = 0;

@@ -19,8 +19,8 @@ constexpr bool x86_64 = true;
 constexpr bool x86_64 = false;
 #endif
 
-// Runs the driver on input handed over in reads of at most chunk bytes, read
-// again by again where it is not empty.
+// Runs the driver on input handed over in reads of at most chunk bytes, and
+// where again is not empty, read again with it as a file is.
 ran drive(std::string_view input, std::size_t chunk = std::size_t{1} << 20,
           const rereader &again = {})
 {
@@ -65,8 +65,8 @@ TEST(Driver, RunsTheTableOfInputsInAnyChunking)
 }
 
 // Sums held to the reference, for input in reads of each size, down to the
-// bytes left unused; and read strictly, to the strict reference. Read again
-// by again where it is not empty.
+// bytes left unused; and read strictly, to the strict reference. Where again
+// is not empty, the input is read again with it as a file is.
 void expect_reference_sums(const std::string &input, const char *what, const rereader &again = {})
 {
     std::size_t used = 0;

@@ -52,8 +52,8 @@ struct ran {
 
 // Runs the driver on input handed over in reads of the sizes that chunk gives,
 // the input ready before a read when ready says so; with a count and not
-// strict unless how says otherwise; read again by again, as a file, where it
-// is not empty.
+// strict unless how says otherwise; where again is not empty, read again with
+// it as a file is.
 template <class Chunk>
 ran drive(std::string_view input, Chunk chunk, const readiness &ready = always_ready,
           reading how = {true, false}, const rereader &again = {})
