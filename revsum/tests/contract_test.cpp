@@ -1,12 +1,13 @@
 // Each contract (contract.h) shown firing where it stands, on what the step it
 // guards would leave if it broke: a read that gives more than it was asked, a
-// buffer left without its room, a scan that stays. The held store's
-// contracts guard steps that no input can break: builds of the core with
-// those steps broken show them (broken_test.cpp). A death test forks, which
-// the emulators of the cross builds do not carry through: there, none is built.
+// buffer left without its room, a scan that stays. Builds of the core with a
+// step broken show the rest, and the read's room again, through the driver
+// (broken_test.cpp). A death test forks, which the emulators of the cross
+// builds do not carry through: there, none is built.
 #ifndef FILTERS_EMULATED
 
 #include "contract.h"
+#include "first.h"
 #include "input.h"
 #include "reference.h"
 
