@@ -34,26 +34,26 @@ bool faulty(const strict_check &check) { return check.bad.what != flaw::none; }
 // which is left unused, first being the operand whose columns the buffer
 // keeps; use is given each piece of the operand the token holds, the bytes
 // before its first zero byte.
-// Strict, the token must be digits: at the first byte that is neither a digit
-// nor the whitespace after them, the fault is set and the token left there.
+// Strict, with bad not null, the token must be digits: at the first byte that
+// is neither a digit nor the whitespace after them, bad is set and the token
+// left there.
 template <class Use>
-void read_operand(input &buf, const supply &from, first_operand &first, strict_check &check,
-                  Use use)
+void read_operand(input &buf, const supply &from, first_operand &first, fault *bad, Use use)
 {
     const kernels &k = path();
     bool zero = false;
     for (;;) {
         const char *p = inbuf + buf.pos;
-        const char *q = check.on ? k.find_nondigit(p, inbuf + buf.end)
-                                 : find_stop(p, inbuf + buf.end, !zero, k.find_low);
+        const char *q = bad != nullptr ? k.find_nondigit(p, inbuf + buf.end)
+                                       : find_stop(p, inbuf + buf.end, !zero, k.find_low);
         if (!zero && q > p)
             use(p, static_cast<std::size_t>(q - p));
         buf.pos = static_cast<std::size_t>(q - inbuf);
         if (buf.pos < buf.end) {
             if (is_space(*q))
                 return;
-            if (check.on) {
-                check.bad = {flaw::not_digit, 0, 0, offset(buf, buf.pos)};
+            if (bad != nullptr) {
+                *bad = {flaw::not_digit, 0, 0, offset(buf, buf.pos)};
                 return;
             }
             zero = true;
@@ -91,16 +91,16 @@ constexpr std::size_t piece = out_block / 4;
 // or strict input breaks its form; such a failure leaves out what is not yet written of its sum.
 bool add_operands(input &buf, const supply &from, strict_check &check, bool last)
 {
+    fault *bad = check.on ? &check.bad : nullptr;
     first_operand first = starting_at(buf.pos);
-    read_operand(buf, from, first, check,
-                 [&](const char *p, std::size_t n) { append(first, p, n); });
+    read_operand(buf, from, first, bad, [&](const char *p, std::size_t n) { append(first, p, n); });
     if (faulty(check) || !skip_space(buf, from, first, noted(check)))
         return false;
     output &sums = from.sums;
     const std::uint64_t mark = sums.sent + sums.len;
     static_assert(sizeof(mark) * CHAR_BIT == 64, "the output is counted past 4 GiB");
     int carry = 0;
-    read_operand(buf, from, first, check, [&](const char *p, std::size_t n) {
+    read_operand(buf, from, first, bad, [&](const char *p, std::size_t n) {
         for (std::size_t m = 0; n > 0 && sums.err == 0 && buf.err == 0; p += m, n -= m) {
             m = std::min(n, piece);
             commit(sums, add_first(first, from.again, p, m, carry, reserve(sums, 2 * m), buf.err));
