@@ -15,8 +15,8 @@
 char *add_run(const char *a, const char *b, std::size_t n, int &carry, char *out);
 
 // Writes the digits of a + b: one per column of the longer operand, then the
-// final carry when it is not 0. The plain interface of the sum: the driver's
-// fast paths are held to it.
+// final carry when it is not 0. add_reversed is the adder's plain interface,
+// two whole operands in and their sum out, over the same runs as the driver.
 void add_reversed(std::string_view a, std::string_view b, output &o);
 
 // Writes the final carry of a sum, when it is not 0.

@@ -1,52 +1,53 @@
 #include "first.h"
 
-#include "held.h"
-#include "reread.h"
-
 #include "contract.h"
+#include "held.h"
 
 #include <cassert>
 
-void append(first_operand &a, const char *p, std::size_t n)
+void append(first_operand &first, const char *p, std::size_t n)
 {
-    if (a.where == kept::in_memory)
+    if (first.where == kept::in_memory)
         hold(p, n);
-    a.len += n;
+    first.len += n;
 }
 
-void move_out(first_operand &a, const char *buffer, std::uint64_t offset)
+void move_out(first_operand &first, const char *buffer, std::uint64_t offset, const rereader &again)
 {
-    assert(a.where == kept::in_buffer);
-    if (rereadable()) {
-        a.where = kept::in_file;
-        a.file_at = offset;
+    assert(first.where == kept::in_buffer);
+    if (again) {
+        first.where = kept::in_file;
+        first.file_at = offset;
         return;
     }
     hold_anew();
-    hold(buffer + a.at, static_cast<std::size_t>(a.len)); // it was in the buffer
-    a.where = kept::in_memory;
+    hold(buffer + first.at, static_cast<std::size_t>(first.len)); // it was in the buffer
+    first.where = kept::in_memory;
 }
 
-const char *take(first_operand &a, const char *buffer, std::size_t n, std::size_t &got, int &err)
+const char *take(first_operand &first, const char *buffer, const rereader &again, std::size_t n,
+                 std::size_t &got, int &err)
 {
-    n = upto(n, a.len);
+    n = upto(n, first.len);
     const char *p = nullptr;
-    switch (a.where) {
+    switch (first.where) {
     case kept::in_buffer:
-        p = buffer + a.at;
+        p = buffer + first.at;
         got = n;
-        a.at += n;
+        first.at += n;
         break;
     case kept::in_file:
-        p = read_again(a.file_at, n, got, err);
-        a.file_at += got;
+        p = read_again(again, first.file_at, n, got, err);
+        first.file_at += got;
         break;
     case kept::in_memory:
         p = held_columns(n, got);
         break;
     }
-    // A step that takes nothing would never end the sum: fail at once.
-    require(p == nullptr || (got <= n && (got > 0 || n == 0)), "a step took no column");
-    a.len -= got;
+    // A step that takes nothing would never end the sum, and one that takes
+    // more than asked would sum columns beyond it: fail at once.
+    require(p == nullptr || (got <= n && (got > 0 || n == 0)),
+            "a step took no column, or more than asked");
+    first.len -= got;
     return p;
 }

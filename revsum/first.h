@@ -6,6 +6,8 @@
 // than 4 Gi digits, even where a size_t is 32 bits.
 #pragma once
 
+#include "reread.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -33,14 +35,16 @@ constexpr std::size_t upto(std::size_t n, columns len)
 
 // The n columns just read at p, the next of the operand: in the buffer and in
 // the file they stay where they were read; held, they are copied.
-void append(first_operand &a, const char *p, std::size_t n);
+void append(first_operand &first, const char *p, std::size_t n);
 
-// Moves the operand out of buffer, where its columns at a.at no longer fit:
-// to the file when the input can be read again, offset being where in it
+// Moves the operand out of buffer, where its columns at first.at no longer fit:
+// to the file when again can read it (reread.h), offset being where in it
 // those columns were read; else into memory.
-void move_out(first_operand &a, const char *buffer, std::uint64_t offset);
+void move_out(first_operand &first, const char *buffer, std::uint64_t offset,
+              const rereader &again);
 
-// The operand's next columns, at most n, where buffer is the input buffer:
-// got of them, at least one when n is not 0 and any are left. Null, with err
-// set, when the file cannot give them again.
-const char *take(first_operand &a, const char *buffer, std::size_t n, std::size_t &got, int &err);
+// The operand's next columns, at most n, where buffer is the input buffer and
+// again reads the file: got of them, at least one when n is not 0 and any are
+// left. Null, with err set, when the file cannot give them again.
+const char *take(first_operand &first, const char *buffer, const rereader &again, std::size_t n,
+                 std::size_t &got, int &err);

@@ -54,6 +54,7 @@ struct store {
     std::size_t cols_at = 0, cols_len = 0;
     bool tail_read = false;
 };
+// num1: the first operand of the pair being summed, held.
 store num1;
 
 // Where a run of units of one kind goes, or is read from, when the units

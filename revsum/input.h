@@ -2,11 +2,11 @@
 // and the first operand's columns that stay in it while they fit.
 #pragma once
 
-#include "fault.h"
 #include "first.h"
 #include "kernels.h"
 #include "lines.h"
 #include "output.h"
+#include "reread.h"
 
 #include <climits>
 #include <cstddef>
@@ -39,63 +39,66 @@ using readiness = std::function<bool()>;
 // Input that never waits, as a file's or memory's.
 inline bool always_ready() { return true; }
 
+// Where the buffer is filled from: the reads of the input, its reads again
+// where it is a file (empty where it is not), whether a read would wait, and
+// the output, whose ended lines go out before a read that would.
+struct supply {
+    const source &in;
+    const rereader &again;
+    const readiness &ready;
+    output &sums;
+};
+
 // Input is read into inbuf as input_bounds says.
 extern char inbuf[input_bounds::capacity + input_bounds::slack];
 
-// What has been read into inbuf, what of it is used, and the first operand of
-// the pair being summed. Around every read (bounds_hold, input.cpp): the used bytes
-// come first, pos <= end <= capacity; in the buffer, the first operand's
-// columns not yet summed lie among the used bytes; in the file, they lie in
-// what has been read and used. Each read has a block of room besides.
+// What has been read into inbuf, and what of it is used. Around every read
+// (bounds_hold, input.cpp): the used bytes come first, pos <= end <=
+// capacity, and each read has a block of room besides; a first operand's
+// columns not yet summed lie among the used bytes where they are in the
+// buffer, and in what has been read and used where they are in the file.
 struct input {
-    const source &in;
-    const readiness &ready;
-    output &o;            // written out before a read that would wait
     std::size_t pos, end; // the bytes of inbuf not yet used
-    int err;              // the errno of a failed read, or 0
+    std::uint64_t taken;  // bytes read from the input, the last of them at inbuf + end - 1
     bool ended;           // a read has returned 0: nothing more is read after it
-    first_operand a;
-    std::uint64_t taken; // bytes read from in, the last of them at inbuf + end - 1
-    bool strict;         // a byte that breaks the input's form is a fault
-    fault bad;           // the first such fault, its pair not yet set
-    // Strict, from input that cannot be read again, the line feeds among the
-    // bytes used are noted as they are used (note_lines).
-    bool note = false;
-    lines seen = {};
+    int err;              // the errno of a failed read, or 0
 };
 static_assert(sizeof(input::taken) * CHAR_BIT == 64, "input is counted past 4 GiB");
 
 // The offset in the input of inbuf + at, a byte of those read.
-inline std::uint64_t offset(const input &r, std::size_t at) { return r.taken - (r.end - at); }
+std::uint64_t offset(const input &buf, std::size_t at);
 
 // Reads more once all that is buffered has been used, keeping the first
 // operand's columns not yet summed. False at the end of input, or after a
 // failed read; once a read has returned 0 or failed, none is made again: a
 // terminal's end of input comes once, and another read would wait for more.
-bool refill(input &r);
+bool refill(input &buf, const supply &from, first_operand &first);
+
+// The same where no operand is being read, so that nothing is kept.
+bool refill(input &buf, const supply &from);
 
 // Whether there is a byte to look at, reading when the buffer is used up.
-inline bool has_byte(input &r) { return r.pos < r.end || refill(r); }
+bool has_byte(input &buf, const supply &from);
 
-// Uses the whitespace from r.pos: whether a byte that is not whitespace follows.
-bool skip_space(input &r);
+// Notes the line feeds of inbuf[from, to), bytes just used, in noted, when
+// it is not null. Only whitespace holds line feeds, so the bytes that a run
+// steps over between tokens are all that it notes, the tokens' own left
+// uncounted; where the input can be read again nothing is noted, and its line
+// feeds are counted once a fault is found (where.h). Either way input that is
+// well formed is read about as fast as without.
+void note_lines(lines *noted, const input &buf, std::size_t from, std::size_t to);
 
-// Notes the line feeds in inbuf[from, to), bytes just used, when r.note says
-// so. Only whitespace holds line feeds, so the bytes that a run steps over
-// between tokens are all that it notes, the tokens' own left uncounted; and
-// where the input can be read again, nothing is noted: its line feeds are
-// counted once a fault is found (where.h). Either way input that is well
-// formed is read about as fast as without.
-inline void note_lines(input &r, std::size_t from, std::size_t to)
-{
-    if (r.note)
-        count_lines(r.seen, inbuf + from, to - from, offset(r, from));
-}
+// Uses the whitespace from buf.pos, its line feeds noted as note_lines says:
+// whether a byte that is not whitespace follows.
+bool skip_space(input &buf, const supply &from, first_operand &first, lines *noted);
+bool skip_space(input &buf, const supply &from, lines *noted);
 
-// One read into the room after r.end: false at the end of input or after a
-// failed read.
-bool read_block(input &r);
+// One read from in into the room after buf.end, first being the operand whose
+// columns the buffer keeps: false at the end of input or after a failed read.
+bool read_block(input &buf, const source &in, const first_operand &first);
 
 // The first byte of [p, end) that ends an operand: whitespace, or with
-// zero_too a zero byte; end if none does.
-const char *find_stop(const char *p, const char *end, bool zero_too);
+// zero_too a zero byte; end if none does. The bytes below 0x21 are found by
+// find_low, the path's kernel unless a test gives its own.
+const char *find_stop(const char *p, const char *end, bool zero_too,
+                      const char *(*find_low)(const char *, const char *));

@@ -18,7 +18,7 @@ std::uint64_t line_feeds(const char *p, std::size_t n)
     while (n - i >= lanes) {
         const std::size_t rounds = std::min((n - i) / lanes, most);
         std::array<unsigned char, lanes> lfs{};
-        for (std::size_t k = 0; k < rounds; k++, i += lanes)
+        for (std::size_t round = 0; round < rounds; round++, i += lanes)
             for (std::size_t j = 0; j < lanes; j++)
                 lfs[j] = static_cast<unsigned char>(lfs[j] + (p[i + j] == '\n' ? 1 : 0));
         total = std::accumulate(lfs.begin(), lfs.end(), total);

@@ -1,6 +1,8 @@
 // revsum: sums of pairs of numbers written least significant digit first.
 #include "args.h"
 #include "driver.h"
+#include "fault.h"
+#include "reread.h"
 #include "seek.h"
 #include "streams.h"
 
@@ -43,10 +45,9 @@ int main(int argc, char **argv)
         return answer(revsum, asked);
     // A file is read a second time where a pair's first operand is too long
     // to keep, rather than held in memory.
-    if (input_rereadable())
-        reread_with(reread_input);
+    const rereader again = input_rereadable() ? rereader(reread_input) : rereader();
     const reading how{(asked.given & pairs) == 0, (asked.given & strict) != 0};
-    outcome r = sum_input(read_input, write_output, how, input_ready);
+    outcome r = sum_input(read_input, again, write_output, how, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.
     if (r.unread > 0)
         give_back(r.unread);

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 namespace {
-rereader again;                        // null: the input cannot be read again
 alignas(64) char reread[reread_block]; // the columns last read again
 } // namespace
 
-void reread_with(rereader with) { again = std::move(with); }
-
-bool rereadable() { return static_cast<bool>(again); }
-
-const char *read_again(std::uint64_t at, std::size_t n, std::size_t &got, int &err)
+const char *read_again(const rereader &again, std::uint64_t at, std::size_t n, std::size_t &got,
+                       int &err)
 {
     got = 0;
     if (n == 0)

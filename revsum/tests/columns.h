@@ -1,12 +1,14 @@
-// Sums over a range of columns, for the tests and the fuzzer: the column loop
-// one column at a time, the reference, and the same through the adder's runs,
-// which must match it from any column on.
+// The tests' one plain sum, which uses none of the program's code: the column
+// loop one column at a time, the reference that the program's sums, on every
+// path, are held to; and the same columns through the adder's runs, which
+// must match it from any column on.
 #pragma once
 
 #include "adder.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The columns [at, at + n) of a and b added to carry, each operand counting
@@ -29,7 +31,18 @@ inline char *add_columns_plain(std::string_view a, std::string_view b, std::size
     return out;
 }
 
-// The same through add_run where the operands have columns.
+// The sum of a and b, the column loop's digits and then its final carry.
+inline std::string plain_sum(std::string_view a, std::string_view b)
+{
+    const std::size_t cols = std::max(a.size(), b.size());
+    std::string out(2 * cols, '\0');
+    int carry = 0;
+    const char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return carry != 0 ? out + std::to_string(carry) : out;
+}
+
+// The same columns through add_run where the operands have columns.
 inline char *add_columns(std::string_view a, std::string_view b, std::size_t at, std::size_t n,
                          int &carry, char *out)
 {

@@ -32,7 +32,7 @@ ran drive_cut(std::string_view input, const std::vector<std::size_t> &cuts,
                 *reach = std::max(*reach, at + static_cast<std::size_t>(got));
             return got;
         },
-        memory_sink(r.out), how, [] { return false; });
+        {}, memory_sink(r.out), how, [] { return false; });
     return r;
 }
 

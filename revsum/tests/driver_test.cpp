@@ -1,4 +1,3 @@
-#include "contract.h"
 #include "held.h"
 #include "reference.h"
 
@@ -8,7 +7,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,10 +19,12 @@ constexpr bool x86_64 = true;
 constexpr bool x86_64 = false;
 #endif
 
-// Runs the driver on input handed over in reads of at most chunk bytes.
-ran drive(std::string_view input, std::size_t chunk = std::size_t{1} << 20)
+// Runs the driver on input handed over in reads of at most chunk bytes, and
+// where again is not empty, read again with it as a file is.
+ran drive(std::string_view input, std::size_t chunk = std::size_t{1} << 20,
+          const rereader &again = {})
 {
-    return drive(input, reads_of(chunk));
+    return drive(input, reads_of(chunk), always_ready, {true, false}, again);
 }
 
 struct example {
@@ -65,19 +65,20 @@ TEST(Driver, RunsTheTableOfInputsInAnyChunking)
 }
 
 // Sums held to the reference, for input in reads of each size, down to the
-// bytes left unused; and read strictly, to the strict reference.
-void expect_reference_sums(const std::string &input, const char *what)
+// bytes left unused; and read strictly, to the strict reference. Where again
+// is not empty, the input is read again with it as a file is.
+void expect_reference_sums(const std::string &input, const char *what, const rereader &again = {})
 {
     std::size_t used = 0;
     std::string want = reference_sums(input, used);
     const strict_sums strict = reference_strict(input, true);
     for (std::size_t chunk : {std::size_t{4093}, std::size_t{100000}, std::size_t{1} << 20}) {
-        ran r = drive(input, chunk);
+        ran r = drive(input, chunk, again);
         ASSERT_EQ(r.out, want) << what << ", chunk " << chunk;
         EXPECT_EQ(r.taken - r.result.unread, used) << what << ", chunk " << chunk;
         std::string why;
-        EXPECT_TRUE(
-            strictly_as(strict, drive(input, reads_of(chunk), always_ready, {true, true}), why))
+        EXPECT_TRUE(strictly_as(
+            strict, drive(input, reads_of(chunk), always_ready, {true, true}, again), why))
             << what << ", strict, chunk " << chunk << ": " << why;
     }
 }
@@ -175,28 +176,22 @@ TEST(Driver, SumsOfTwoBytesAColumnFillTheOutput)
     on_each_path([&] { expect_reference_sums(input, "two bytes a column"); });
 }
 
-// While in scope, the driver reads its input again from memory, as from a
-// file: from the bytes given, the first size of them, failing with err past
-// those if err is not 0; with short, each read gives less than it is asked,
-// as a real one may.
-struct read_again_from {
-    explicit read_again_from(std::string_view bytes, std::size_t size = std::string::npos,
-                             int err = 0, bool short_reads = false)
-    {
-        size = std::min(size, bytes.size());
-        reread_with([=](char *p, std::size_t n, std::uint64_t at) -> long {
-            if (at >= size)
-                return err != 0 ? -long{err} : 0;
-            if (short_reads && n > 1)
-                n = 1 + static_cast<std::size_t>(at % 4093) % (n - 1);
-            return static_cast<long>(
-                bytes.substr(at, std::min<std::uint64_t>(n, size - at)).copy(p, n));
-        });
-    }
-    ~read_again_from() { reread_with({}); }
-    read_again_from(const read_again_from &) = delete;
-    read_again_from &operator=(const read_again_from &) = delete;
-};
+// Input read again from memory, as from a file: from the bytes given, the
+// first size of them, failing with err past those if err is not 0; with
+// short_reads, each read gives less than it is asked, as a real one may.
+rereader file_of(std::string_view bytes, std::size_t size = std::string::npos, int err = 0,
+                 bool short_reads = false)
+{
+    size = std::min(size, bytes.size());
+    return [=](char *p, std::size_t n, std::uint64_t at) -> long {
+        if (at >= size)
+            return err != 0 ? -long{err} : 0;
+        if (short_reads && n > 1)
+            n = 1 + static_cast<std::size_t>(at % 4093) % (n - 1);
+        return static_cast<long>(
+            bytes.substr(at, std::min<std::uint64_t>(n, size - at)).copy(p, n));
+    };
+}
 
 // From a file, first operands too long to keep are read again from it: the
 // same sums as held in memory, first operands one byte either side of the
@@ -215,8 +210,8 @@ TEST(Driver, LongFirstOperandsReadAgainFromAFile)
     zero[most + 100] = '\0';
     input.append(" ").append(zero).append(" ").append(digits(most, 3)).append(" 1 2");
     for (bool short_reads : {false, true}) {
-        read_again_from file(input, std::string::npos, 0, short_reads);
-        on_each_path([&] { expect_reference_sums(input, "long operands read again"); });
+        const rereader file = file_of(input, std::string::npos, 0, short_reads);
+        on_each_path([&] { expect_reference_sums(input, "long operands read again", file); });
     }
 }
 
@@ -256,9 +251,7 @@ TEST(Driver, StrictFaultsInLongOperands)
         ASSERT_NE(want.message, "") << c.what;
         const std::size_t fault = std::stoull(want.message.substr(want.message.rfind(' ') + 1));
         for (bool again : {false, true}) {
-            std::optional<read_again_from> file;
-            if (again)
-                file.emplace(c.input);
+            const rereader file = again ? file_of(c.input) : rereader();
             on_each_path([&] {
                 auto check = [&](const ran &r, const std::string &how) {
                     std::string why;
@@ -266,11 +259,11 @@ TEST(Driver, StrictFaultsInLongOperands)
                     EXPECT_EQ(r.out.size() > 2, c.begun) << c.what << ", " << how;
                 };
                 for (std::size_t chunk : {std::size_t{4093}, std::size_t{1} << 20})
-                    check(drive(c.input, reads_of(chunk), always_ready, {true, true}),
+                    check(drive(c.input, reads_of(chunk), always_ready, {true, true}, file),
                           "chunk " + std::to_string(chunk));
                 for (std::size_t cut = fault - 1; cut <= fault + 1; cut++) {
                     ran r{};
-                    r.result = sum_input(cut_at(c.input, {cut}, r.taken), memory_sink(r.out),
+                    r.result = sum_input(cut_at(c.input, {cut}, r.taken), file, memory_sink(r.out),
                                          {true, true});
                     check(r, "cut at " + std::to_string(cut));
                 }
@@ -286,8 +279,7 @@ TEST(Driver, AStrictFaultsLineFromAFileThatShrankIsLeftOut)
 {
     const std::string input = "2\n1 1\n2 x";
     for (std::size_t size : {input.size(), std::size_t{2}}) {
-        read_again_from file(input, size);
-        ran r = drive(input, reads_of(4), always_ready, {true, true});
+        ran r = drive(input, reads_of(4), always_ready, {true, true}, file_of(input, size));
         EXPECT_EQ(r.result.failed, side::bad_input);
         EXPECT_EQ(reason(r.result.bad), size == 2 ? "pair 2: 'x' is not a digit at byte 8"
                                                   : "pair 2: 'x' is not a digit at line 3, "
@@ -317,27 +309,27 @@ TEST(Driver, AFirstOperandOfMoreThan4GiDigits)
         return static_cast<long>(end - at);
     };
     std::uint64_t read = 0, written = 0, wrong = 0;
-    reread_with(file);
-    outcome r = sum_cases(
+    outcome r = sum_input(
         [&](char *p, std::size_t len) {
             long got = file(p, len, read);
             read += static_cast<std::uint64_t>(got);
             return got;
         },
+        file,
         [&](const char *p, std::size_t len) {
             static const std::string zeros(std::size_t{1} << 20, '0');
             for (std::size_t i = 0; i < len;) { // all zeros, but the last byte 1
                 std::size_t m = std::min(len - i, zeros.size());
                 if (std::memcmp(p + i, zeros.data(), m) != 0)
-                    for (std::size_t k = i; k < i + m; k++)
-                        if ((p[k] != '0' && written + k != n) || (written + k == n && p[k] != '1'))
+                    for (std::size_t j = i; j < i + m; j++)
+                        if ((p[j] != '0' && written + j != n) || (written + j == n && p[j] != '1'))
                             wrong++;
                 i += m;
             }
             written += len;
             return static_cast<long>(len);
-        });
-    reread_with({});
+        },
+        {true, false});
     EXPECT_EQ(r.failed, side::none);
     EXPECT_EQ(written, n + 1) << "a 0 a column, and the last carry";
     EXPECT_EQ(wrong, 0U);
@@ -353,9 +345,9 @@ TEST(Driver, AFileThatShrankIsAReadError)
     const std::string input = "2 1 1 " + a + " " + b;
     for (int err : {0, EIO}) {
         for (std::size_t cut : {std::size_t{6} + 1000, 6 + most + 77, 6 + 2 * most - 1}) {
-            read_again_from file(input, cut, err);
+            const rereader file = file_of(input, cut, err);
             on_each_path([&] {
-                ran r = drive(input, 4093);
+                ran r = drive(input, 4093, file);
                 EXPECT_EQ(r.result.failed, side::input) << "cut at " << cut;
                 EXPECT_EQ(r.result.err, err != 0 ? err : EIO) << "cut at " << cut;
                 ASSERT_EQ(r.out.substr(0, 2), "2\n") << "cut at " << cut;
@@ -530,22 +522,10 @@ TEST(Driver, AFaultAtTheStartOfTheOutputWritesNothingOfItsPair)
                     s = c.reads[next++];
                 return static_cast<long>(s.copy(p, s.size()));
             },
-            memory_sink(out), {true, true}, [] { return false; });
+            {}, memory_sink(out), {true, true}, [] { return false; });
         EXPECT_EQ(r.failed, side::bad_input) << c.what;
         EXPECT_EQ(out, c.out) << c.what;
     }
 }
-
-// A broken contract ends the run at once, in every build, with a status of
-// its own and what broke. Where the tests run under an emulator, whose user
-// mode does not carry a death test's fork through, there is no such test.
-#ifndef FILTERS_EMULATED
-TEST(Contract, ABreachEndsTheRunWithStatus70)
-{
-    EXPECT_EXIT(require(false, "a step took no column"), testing::ExitedWithCode(70),
-                "^revsum: internal error: a step took no column\n$");
-    require(true, "kept");
-}
-#endif
 
 } // namespace

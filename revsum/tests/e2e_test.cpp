@@ -127,10 +127,10 @@ TEST(RevsumProgram, SumsOfPiecesJoinIntoOneRunsSums)
     std::string want = run(std::to_string(lines.size()) + "\n" + pairs).out + "\n";
     for (std::size_t pieces : {std::size_t{1}, std::size_t{2}, std::size_t{9}}) {
         std::string joined;
-        for (std::size_t k = 0; k < pieces; k++) {
+        for (std::size_t nth = 0; nth < pieces; nth++) {
             std::string piece;
-            std::size_t end = lines.size() * (k + 1) / pieces;
-            for (std::size_t i = lines.size() * k / pieces; i < end; i++)
+            std::size_t end = lines.size() * (nth + 1) / pieces;
+            for (std::size_t i = lines.size() * nth / pieces; i < end; i++)
                 piece += lines[i];
             joined += run(piece, {.args = {"--pairs"}}).out;
         }

@@ -1,12 +1,15 @@
 // The driver's behaviour built the simplest way, on the whole input at once,
-// with sums from the plain column loop. The fuzzer holds the program to it.
+// with the tests' one plain sum (columns.h). The fuzzer holds the program to it.
 #pragma once
 
-#include "adder.h"
 #include "columns.h"
 #include "dispatch.h"
 #include "driver.h"
+#include "fault.h"
+#include "input.h"
 #include "memory_io.h"
+#include "output.h"
+#include "reread.h"
 #include "scoped_path.h"
 
 #include <algorithm>
@@ -30,25 +33,15 @@ template <class Check> void on_each_path(Check check)
     }
 }
 
-// The sum by the column loop alone.
-inline std::string plain_sum(std::string_view a, std::string_view b)
-{
-    std::size_t cols = std::max(a.size(), b.size());
-    std::string out(2 * cols, '\0');
-    int carry = 0;
-    const char *end = add_columns_plain(a, b, 0, cols, carry, out.data());
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    return carry != 0 ? out + std::to_string(carry) : out;
-}
-
-// The driver with a count (revsum) or without (revsum --pairs), not strict.
+// The driver with a count (revsum) or without (revsum --pairs), not strict,
+// on input that cannot be read again.
 inline outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready)
 {
-    return sum_input(in, out, {true, false}, ready);
+    return sum_input(in, {}, out, {true, false}, ready);
 }
 inline outcome sum_pairs(const source &in, const sink &out, const readiness &ready = always_ready)
 {
-    return sum_input(in, out, {false, false}, ready);
+    return sum_input(in, {}, out, {false, false}, ready);
 }
 
 struct ran {
@@ -59,13 +52,15 @@ struct ran {
 
 // Runs the driver on input handed over in reads of the sizes that chunk gives,
 // the input ready before a read when ready says so; with a count and not
-// strict unless how says otherwise.
+// strict unless how says otherwise; where again is not empty, read again with
+// it as a file is.
 template <class Chunk>
 ran drive(std::string_view input, Chunk chunk, const readiness &ready = always_ready,
-          reading how = {true, false})
+          reading how = {true, false}, const rereader &again = {})
 {
     ran r{};
-    r.result = sum_input(memory_source(input, chunk, r.taken), memory_sink(r.out), how, ready);
+    r.result =
+        sum_input(memory_source(input, chunk, r.taken), again, memory_sink(r.out), how, ready);
     return r;
 }
 
@@ -184,8 +179,8 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
             return fault("count: " + shown(in, i) + " is not a digit", i);
     }
     s.used = i;
-    for (long long k = 1; k <= count; k++) {
-        const std::string pair = "pair " + std::to_string(k);
+    for (long long nth = 1; nth <= count; nth++) {
+        const std::string pair = "pair " + std::to_string(nth);
         const std::string ends =
             "input ends in " + pair + (counted ? " of " + std::to_string(count) : "");
         skip();
@@ -216,7 +211,7 @@ inline strict_sums reference_strict(std::string_view in, bool counted)
             return fault(pair + ": " + shown(in, i) + " is not a digit", i);
         }
         s.out += plain_sum(a, b);
-        if (!counted || k != count)
+        if (!counted || nth != count)
             s.out += '\n';
         s.used = i;
     }
