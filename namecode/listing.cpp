@@ -57,9 +57,27 @@ void end_line(output &o, layout l, const long_name &n)
         put(o, "\t");
     else if (n.len < field)
         put(o, blanks.substr(0, static_cast<std::size_t>(field - n.len)));
-    code k = finish_code(n.c);
-    put(o, {k.data(), k.size()});
+    const code done = finish_code(n.c);
+    put(o, {done.data(), done.size()});
     put(o, "\n");
+}
+
+// A kernel that lists no name: the general code below then takes each.
+char *lists_nothing(const char *p, const char * /*end*/, char *d, const char * /*last*/,
+                    const char **next)
+{
+    *next = p;
+    return d;
+}
+
+// The path's short names' kernel for the layout, or, where the path has none
+// for it, lists_nothing: the one place where a path falls back to the general
+// code, for every path and layout.
+lines_kernel short_names_kernel(const kernels &k, layout l)
+{
+    const auto line = l == layout::tsv ? line_layout::tsv : line_layout::listing;
+    const lines_kernel lines = k.short_lines[static_cast<std::size_t>(line)];
+    return lines != nullptr ? lines : lists_nothing;
 }
 
 outcome list(const source &in, const sink &out, const readiness &ready, layout l)
@@ -68,7 +86,7 @@ outcome list(const source &in, const sink &out, const readiness &ready, layout l
     const kernels &k = path();
     if (k.prepare != nullptr)
         k.prepare();
-    auto *const short_lines = l == layout::tsv ? k.tsv_lines : k.short_lines;
+    const lines_kernel short_lines = short_names_kernel(k, l);
     if (l == layout::listing)
         put(o, header);
     long_name pending{};

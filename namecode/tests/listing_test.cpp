@@ -11,8 +11,8 @@
 namespace {
 
 // Every case runs on each path, with the case folded and without.
-using Listing = OnEachPath;
-INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path(), path_name);
+using Listing = OnEachPath<case_folding>;
+INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path<case_folding>(), path_name);
 
 TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
 {
@@ -92,10 +92,10 @@ TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
 // that passes over bytes without a digit.
 TEST_P(Listing, LongNamesAreCodedWhereverTheirDigitsFall)
 {
-    for (std::size_t k = 0; k <= 100; k++) {
+    for (std::size_t run_length = 1; run_length <= 101; run_length++) {
         for (const char *tail : {"BDLX", "AB", "F", "HB", "bB", ""}) {
             for (char run : {'B', 'A'}) {
-                std::string input = cased("ROBERT " + std::string(1 + k, run) + tail + " LEE");
+                std::string input = cased("ROBERT " + std::string(run_length, run) + tail + " LEE");
                 std::string want = reference(input), tsv = reference_tsv(input);
                 ASSERT_EQ(listed(input, 1 << 20), want) << input;
                 ASSERT_EQ(listed(input, 40), want) << input;

@@ -19,17 +19,6 @@ inline bool is_blank(char c)
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
-// Runs check on each path this machine can run, by name, the words path
-// first: every fast path is held to the same cases as the portable one. The
-// path in use before is put back.
-template <class Check> void on_each_path(Check check)
-{
-    for (const kernels *k : runnable_paths()) {
-        const scoped_path on(k->name);
-        check();
-    }
-}
-
 // The sum by the column loop alone.
 inline std::string plain_sum(std::string_view a, std::string_view b)
 {
