@@ -7,6 +7,7 @@
 #if defined(__x86_64__) || defined(_M_X64)
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <string_view>
 
@@ -35,20 +36,23 @@ inline constexpr extension x86_extensions[] = {
 // build: no path can ask for an extension that is not checked.
 void unknown_extension();
 
-// The extension of that name, or null where x86_extensions lacks it.
-constexpr const extension *extension_named(std::string_view name)
+// Where x86_extensions has the extension of that name: its index, or its
+// size where it has none. An index, not a pointer: GCC's undefined behaviour
+// sanitizer makes a pointer's test no constant expression.
+constexpr std::size_t extension_index(std::string_view name)
 {
     const auto *e = std::find_if(std::begin(x86_extensions), std::end(x86_extensions),
                                  [&](const extension &x) { return x.name == name; });
-    return e != std::end(x86_extensions) ? e : nullptr;
+    return static_cast<std::size_t>(e - std::begin(x86_extensions));
 }
 
-// Whether f is true of each extension named in list, comma-separated.
+// Whether f is true of the index of each extension named in list,
+// comma-separated.
 template <class F> constexpr bool all_extensions(std::string_view list, F f)
 {
     while (!list.empty()) {
         const auto comma = list.find(',');
-        if (!f(extension_named(list.substr(0, comma))))
+        if (!f(extension_index(list.substr(0, comma))))
             return false;
         list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
     }
@@ -62,7 +66,7 @@ struct extension_list {
     // cppcheck-suppress noExplicitConstructor
     consteval extension_list(const char *list) : names(list) // NOLINT(*-explicit-*)
     {
-        if (!all_extensions(names, [](const extension *e) { return e != nullptr; }))
+        if (!all_extensions(names, [](std::size_t i) { return i < std::size(x86_extensions); }))
             unknown_extension();
     }
     std::string_view names;
@@ -73,7 +77,7 @@ struct extension_list {
 inline bool has_extensions(const extension_list &list)
 {
     __builtin_cpu_init();
-    return all_extensions(list.names, [](const extension *e) { return e->present(); });
+    return all_extensions(list.names, [](std::size_t i) { return x86_extensions[i].present(); });
 }
 
 #endif

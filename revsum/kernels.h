@@ -1,8 +1,9 @@
 // The kernels: the loops that take the most time, each written once as a
 // walk over its input (walks.h) and instantiated by each path (avx2.cpp,
-// neon.cpp, portable.cpp) with that path's primitives. A path's table (paths.h)
-// holds its instances and its check of the processor; dispatch.h says which
-// table runs.
+// neon.cpp, portable.cpp) with that path's primitives; the AVX-512 path
+// (avx512.cpp) has short pairs of its own and AVX2's other kernels. A path's
+// table (paths.h) holds its kernels and its check of the processor;
+// dispatch.h says which table runs.
 #pragma once
 
 #include <cstddef>
