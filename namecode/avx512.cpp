@@ -62,7 +62,7 @@ struct window_avx512 {
 };
 
 // short_lines (short_lines.h) in Layout's layout, each window's lines built
-// whole where none of its names is longer than the field.
+// whole (whole<Layout>) where none of its names is longer than the field.
 template <class Layout>
 [[gnu::always_inline]] AVX512 inline char *window_kernel(const char *p, const char *end, char *d,
                                                          const char *last, const char **next)
@@ -83,7 +83,7 @@ template <class Layout>
         std::uint64_t word = ~space & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t starts = word & ~(word << 1), ends = space & word << 1;
         const char *cut;
-        if (!longest_run_over<field>(word)) {
+        if (whole<Layout>::built && !longest_run_over<field>(word)) {
             auto count = static_cast<unsigned>(std::popcount(ends));
             names at{_mm512_maskz_compress_epi8(starts, vec(rs.iota)),
                      _mm512_maskz_compress_epi8(ends, vec(rs.iota))};

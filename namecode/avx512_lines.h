@@ -172,11 +172,16 @@ inline AVX512 char *whole_tsv_lines(const rows &rs, char *d, const short_names &
     return slot_lines<wide_slots>(rs.wide, rs.early, rs.later, d, n);
 }
 
-// Each layout's lines of a window built whole, for window_kernel: one for
-// each layout of every_layout (short_lines.h).
-template <class Layout> struct whole;
+// Each layout's lines of a window built whole, for window_kernel. A layout
+// of every_layout (short_lines.h) with none here takes the walk every path
+// shares in every window.
+template <class Layout> struct whole {
+    static constexpr bool built = false;
+    static char *lines(const rows & /*rs*/, char *d, const short_names & /*n*/) { return d; }
+};
 
 template <> struct whole<listing_line> {
+    static constexpr bool built = true;
     AVX512 static char *lines(const rows &rs, char *d, const short_names &n)
     {
         return whole_lines(rs, d, n);
@@ -184,6 +189,7 @@ template <> struct whole<listing_line> {
 };
 
 template <> struct whole<tsv_line> {
+    static constexpr bool built = true;
     AVX512 static char *lines(const rows &rs, char *d, const short_names &n)
     {
         return whole_tsv_lines(rs, d, n);

@@ -194,11 +194,12 @@ static_assert(in_order(every_layout{}), "one layout for each line_layout, in its
 template <template <class> class Kernel, class... Layouts>
 constexpr std::array<lines_kernel, line_layouts> kernels_of(layout_list<Layouts...>)
 {
-    return {&Kernel<Layouts>::lines...};
+    return {Kernel<Layouts>::lines...};
 }
 
 // A path's short_lines kernels (kernels.h): Kernel<Layout>::lines for each
-// layout of every_layout, in its place.
+// layout of every_layout, in its place. A path that lists none of a layout
+// gives lines = nullptr for it, and the listing's general code takes them.
 template <template <class> class Kernel> constexpr auto each_layout()
 {
     return kernels_of<Kernel>(every_layout{});
