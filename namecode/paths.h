@@ -20,16 +20,16 @@ void feed_code_words(coder &c, std::string_view piece);
 
 #if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
 #define AVX2_PATH 1
-// A window in two vectors of 32 bytes, for x86-64 processors with AVX2, BMI1
-// and BMI2 (avx2.cpp).
+// A window in two vectors of 32 bytes, for x86-64 processors with AVX2 and
+// more (avx2.cpp, AVX2_EXTENSIONS).
 extern const kernels avx2_kernels;
 #endif
 
 #if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
 #define AVX512_PATH 1
 // A window in one vector of 64 bytes, its names' lines built 64 bytes at a
-// time, for x86-64 processors with AVX-512 F, BW, VL, VBMI, VBMI2, BITALG and
-// VPOPCNTDQ, AVX2, BMI1, BMI2 and POPCNT (avx512_vectors.h).
+// time, for x86-64 processors with AVX-512 and more (avx512.cpp,
+// AVX512_EXTENSIONS in avx512_vectors.h).
 extern const kernels avx512_kernels;
 #endif
 

@@ -12,15 +12,15 @@ extern const kernels words_kernels;
 
 #if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
 #define AVX2_PATH 1
-// 32 bytes at a time, for x86-64 processors with AVX2 (avx2.cpp).
+// 32 bytes at a time, for x86-64 processors with AVX2 (avx2.cpp,
+// AVX2_EXTENSIONS).
 extern const kernels avx2_kernels;
 #endif
 
 #if (defined(__x86_64__) || defined(_M_X64)) && !defined(FILTERS_PORTABLE)
 #define AVX512_PATH 1
 // AVX2's, but the short pairs a window of 64 bytes at once, for x86-64
-// processors that have AVX-512 F, BW, VBMI and VBMI2, BMI1, BMI2 and POPCNT
-// too (avx512.cpp).
+// processors that have AVX-512 too (avx512.cpp, AVX512_EXTENSIONS).
 extern const kernels avx512_kernels;
 #endif
 
