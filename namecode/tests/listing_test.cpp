@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,6 +14,21 @@ namespace {
 // Every case runs on each path, with the case folded and without.
 using Listing = OnEachPath<case_folding>;
 INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path<case_folding>(), path_name);
+
+// The suite's setting is in force on the path: lower-case letters are coded,
+// short names by the path's kernel and a long one by the general code, only
+// where the case is folded. Codes written out, not taken from the reference.
+TEST_P(Listing, LowerCaseLettersAreCodedOnlyWhereTheCaseIsFolded)
+{
+    const bool folded = std::string_view(GetParam().setting) == "folded";
+    const std::string longer = std::string(70, 'b') + "d";
+    const std::string input = "lloyd tymczak ROBERT " + longer + "\n";
+    const std::string want =
+        folded ? "lloyd\tL300\ntymczak\tT522\nROBERT\tR163\n" + longer + "\tB300\n"
+               : "lloyd\tl000\ntymczak\tt000\nROBERT\tR163\n" + longer + "\tb000\n";
+    for (std::size_t chunk : {std::size_t{5}, std::size_t{1} << 20})
+        EXPECT_EQ(listed(input, chunk, nullptr, list_tsv), want) << "chunk " << chunk;
+}
 
 TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
 {
