@@ -5,8 +5,9 @@
 
 #ifdef AVX2_PATH
 
+#include "cpu.h"
 #include "line.h"
-#include "window.h"
+#include "short_lines.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,10 +15,11 @@
 #include <cstring>
 #include <immintrin.h>
 
-// Each function here is compiled for AVX2, BMI1 and BMI2 whatever the rest of the
-// program is compiled for, and called only once dispatch.cpp has found the
-// processor able to run it.
-#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
+// Each function marked AVX2 is compiled for these extensions whatever the
+// rest of the program is compiled for, and called only once the table's check
+// has found them in the processor.
+#define AVX2_EXTENSIONS "avx2,bmi,bmi2"
+#define AVX2 __attribute__((target(AVX2_EXTENSIONS)))
 
 namespace {
 
@@ -129,17 +131,13 @@ struct window_avx2 {
     }
 };
 
-AVX2 char *short_lines_avx2(const char *p, const char *end, char *d, const char *last,
+template <class Layout> struct lines_avx2 {
+    AVX2 static char *lines(const char *p, const char *end, char *d, const char *last,
                             const char **next)
-{
-    return short_lines<listing_line>(p, end, d, last, next, window_avx2{letters()});
-}
-
-AVX2 char *tsv_lines_avx2(const char *p, const char *end, char *d, const char *last,
-                          const char **next)
-{
-    return short_lines<tsv_line>(p, end, d, last, next, window_avx2{letters()});
-}
+    {
+        return short_lines<Layout>(p, end, d, last, next, window_avx2{letters()});
+    }
+};
 
 // Reads up to 31 bytes past end.
 AVX2 const char *find_space_avx2(const char *p, const char *end)
@@ -179,7 +177,13 @@ AVX2 void feed_code_avx2(coder &c, std::string_view piece)
 
 } // namespace
 
-const kernels avx2_kernels{"avx2",          nullptr,        short_lines_avx2,
-                           find_space_avx2, feed_code_avx2, tsv_lines_avx2};
+const kernels avx2_kernels{
+    .name = "avx2",
+    .runs = [] { return has_extensions(AVX2_EXTENSIONS); },
+    .prepare = nullptr,
+    .short_lines = each_layout<lines_avx2>(),
+    .find_space = find_space_avx2,
+    .feed_code = feed_code_avx2,
+};
 
 #endif

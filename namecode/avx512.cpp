@@ -11,8 +11,9 @@
 
 #include "avx512_lines.h"
 #include "avx512_vectors.h"
+#include "cpu.h"
 #include "line.h"
-#include "window.h"
+#include "short_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -26,18 +27,18 @@ namespace {
 
 using namespace avx512;
 
-// The walk's classification and stores (window.h), for windows with a name
+// The walk's classification and stores (short_lines.h), for windows with a name
 // longer than the field.
 struct window_avx512 {
     table t;
-    const rows *k;
+    const rows *rs;
 
     AVX512 void classify(const char *p, window &w) const
     {
         __m512i v = load(p), e = entries(t, v);
         store(w.e, e);
-        w.space = spaces(*k, v);
-        w.digits = digit_bits(*k, e, 0);
+        w.space = spaces(*rs, v);
+        w.digits = digit_bits(*rs, e, 0);
     }
 
     AVX512 static std::size_t lowest(std::uint64_t m) { return _tzcnt_u64(m); }
@@ -60,35 +61,35 @@ struct window_avx512 {
     AVX512 static void copy_name(char *d, const char *name) { store(d, load(name)); }
 };
 
-// short_lines (window.h) in Whole's layout, each window's lines built whole
-// where none of its names is longer than the field.
-template <class Whole>
+// short_lines (short_lines.h) in Layout's layout, each window's lines built
+// whole (whole<Layout>) where none of its names is longer than the field.
+template <class Layout>
 [[gnu::always_inline]] AVX512 inline char *window_kernel(const char *p, const char *end, char *d,
                                                          const char *last, const char **next)
 {
     static_assert(64 - 1 <= overread, "a window is loaded whole");
-    constexpr std::size_t ahead = 1024; // as window.h's short_lines
+    constexpr std::size_t ahead = 1024; // as short_lines.h's short_lines
     window_avx512 path{letters(), &all_rows};
     const bool folded = initial_of('a') != 'a'; // -i
     window w;
     std::memset(w.e + 64, '0', 64);
     while (p < end && d <= last) {
-        asm volatile("" : "+r"(path.k)); // the rows, as far as the compiler knows, move
-        const rows &k = *path.k;
+        asm volatile("" : "+r"(path.rs)); // the rows, as far as the compiler knows, move
+        const rows &rs = *path.rs;
         __builtin_prefetch(p + ahead);
         auto n = std::min(std::size_t{64}, static_cast<std::size_t>(end - p));
         __m512i v = load(p);
-        std::uint64_t space = spaces(k, v) & _bzhi_u64(~std::uint64_t{0}, n);
+        std::uint64_t space = spaces(rs, v) & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t word = ~space & _bzhi_u64(~std::uint64_t{0}, n);
         std::uint64_t starts = word & ~(word << 1), ends = space & word << 1;
         const char *cut;
-        if (!longest_run_over<field>(word)) {
+        if (whole<Layout>::built && !longest_run_over<field>(word)) {
             auto count = static_cast<unsigned>(std::popcount(ends));
-            names at{_mm512_maskz_compress_epi8(starts, vec(k.iota)),
-                     _mm512_maskz_compress_epi8(ends, vec(k.iota))};
+            names at{_mm512_maskz_compress_epi8(starts, vec(rs.iota)),
+                     _mm512_maskz_compress_epi8(ends, vec(rs.iota))};
             __m512i e = entries(path.t, v);
-            std::uint64_t digits = digit_bits(k, e, 0) & ~starts;
-            __m512i rank = ranks(k, digits);
+            std::uint64_t digits = digit_bits(rs, e, 0) & ~starts;
+            __m512i rank = ranks(rs, digits);
             __m512i first = permute(at.starts, rank);
             __m512i many = _mm512_sub_epi8(permute(at.ends, rank), first);
             // The start after the last name that ends here.
@@ -99,12 +100,12 @@ template <class Whole>
                               word,  ends, letters,
                               first, many, _mm512_maskz_compress_epi8(digits, e),
                               folded};
-            d = Whole::lines(k, d, names);
+            d = whole<Layout>::lines(rs, d, names);
             cut = after == 0 ? nullptr : p + std::countr_zero(after);
         } else {
             path.classify(p, w);
             w.e[63] = '0';
-            cut = window_lines<typename Whole::layout>(p, n, w, d, path);
+            cut = window_lines<Layout>(p, n, w, d, path);
         }
         if (!next_window(p, n, cut, next))
             return d;
@@ -113,17 +114,13 @@ template <class Whole>
     return d;
 }
 
-AVX512 char *short_lines_avx512(const char *p, const char *end, char *d, const char *last,
-                                const char **next)
-{
-    return window_kernel<listing_whole>(p, end, d, last, next);
-}
-
-AVX512 char *tsv_lines_avx512(const char *p, const char *end, char *d, const char *last,
+template <class Layout> struct lines_avx512 {
+    AVX512 static char *lines(const char *p, const char *end, char *d, const char *last,
                               const char **next)
-{
-    return window_kernel<tsv_whole>(p, end, d, last, next);
-}
+    {
+        return window_kernel<Layout>(p, end, d, last, next);
+    }
+};
 
 // Reads up to 63 bytes past end.
 AVX512 const char *find_space_avx512(const char *p, const char *end)
@@ -159,7 +156,13 @@ AVX512 void feed_code_avx512(coder &c, std::string_view piece)
 
 } // namespace
 
-const kernels avx512_kernels{"avx512",          nullptr,          short_lines_avx512,
-                             find_space_avx512, feed_code_avx512, tsv_lines_avx512};
+const kernels avx512_kernels{
+    .name = "avx512",
+    .runs = [] { return has_extensions(AVX512_EXTENSIONS); },
+    .prepare = nullptr,
+    .short_lines = each_layout<lines_avx512>(),
+    .find_space = find_space_avx512,
+    .feed_code = feed_code_avx512,
+};
 
 #endif

@@ -6,8 +6,8 @@
 
 #include "avx512_vectors.h"
 #include "line.h"
+#include "short_lines.h"
 #include "soundex.h"
-#include "window.h"
 
 #include <array>
 #include <bit>
@@ -20,7 +20,7 @@ namespace avx512 {
 // The lines of a window's names, in 64-byte chunks: the window's bytes v,
 // its names and the digit table of the chunks being stored.
 struct lines {
-    const rows &k;
+    const rows &rs;
     __m512i v;
     names at;
     __m512i digits;
@@ -29,7 +29,7 @@ struct lines {
     [[gnu::always_inline]] AVX512 void put(char *d, std::size_t i) const
     {
         __mmask64 name;
-        __m512i pick = picks(k.chunks[i], at, &name);
+        __m512i pick = picks(rs.chunks[i], at, &name);
         store(d + 64 * i, _mm512_permutex2var_epi8(v, pick, digits));
     }
 };
@@ -63,18 +63,18 @@ struct short_names {
 
 // Writes from d the lines of the names n. The stores of 64 bytes may pass
 // the lines' end, by up to 63 bytes or to always_stored chunks.
-inline AVX512 char *whole_lines(const rows &k, char *d, const short_names &n)
+inline AVX512 char *whole_lines(const rows &rs, char *d, const short_names &n)
 {
     static_assert(most_names * line_bytes + 63 <= window_room);
     static_assert(always_stored * 64 <= window_room && always_stored <= split);
-    lines l{k, n.v, n.at, digit_table(k.early, n.first, n.many, n.found)};
+    lines l{rs, n.v, n.at, digit_table(rs.early, n.first, n.many, n.found)};
     for (std::size_t i = 0; i < always_stored; i++)
         l.put(d, i);
     std::size_t bytes = std::size_t{n.count} * line_bytes, i = always_stored;
     for (; i < split && 64 * i < bytes; i++)
         l.put(d, i);
     if (64 * i < bytes) {
-        l.digits = digit_table(k.later, n.first, n.many, n.found);
+        l.digits = digit_table(rs.later, n.first, n.many, n.found);
         for (; 64 * i < bytes; i++)
             l.put(d, i);
     }
@@ -165,28 +165,34 @@ static_assert(longest_run_over<25>(std::uint64_t{0x3ffffff} << 30) &&
               !longest_run_over<25>(std::uint64_t{0x1ffffff} << 39 | 0x1ffffff) &&
               longest_run_over<15>(0xffff) && !longest_run_over<15>(0x7fff7fff7fff7fff));
 
-inline AVX512 char *whole_tsv_lines(const rows &k, char *d, const short_names &n)
+inline AVX512 char *whole_tsv_lines(const rows &rs, char *d, const short_names &n)
 {
     if (!longest_run_over<narrow_slots::name_bytes>(n.word))
-        return slot_lines<narrow_slots>(k.narrow, k.early, k.narrow_later, d, n);
-    return slot_lines<wide_slots>(k.wide, k.early, k.later, d, n);
+        return slot_lines<narrow_slots>(rs.narrow, rs.early, rs.narrow_later, d, n);
+    return slot_lines<wide_slots>(rs.wide, rs.early, rs.later, d, n);
 }
 
-// The two layouts for window_kernel: each one's lines built whole, and its
-// layout in the walk (window.h) for windows with a name longer than the field.
-struct listing_whole {
-    using layout = listing_line;
-    AVX512 static char *lines(const rows &k, char *d, const short_names &n)
+// Each layout's lines of a window built whole, for window_kernel. A layout
+// of every_layout (short_lines.h) with none here takes the walk every path
+// shares in every window.
+template <class Layout> struct whole {
+    static constexpr bool built = false;
+    static char *lines(const rows & /*rs*/, char *d, const short_names & /*n*/) { return d; }
+};
+
+template <> struct whole<listing_line> {
+    static constexpr bool built = true;
+    AVX512 static char *lines(const rows &rs, char *d, const short_names &n)
     {
-        return whole_lines(k, d, n);
+        return whole_lines(rs, d, n);
     }
 };
 
-struct tsv_whole {
-    using layout = tsv_line;
-    AVX512 static char *lines(const rows &k, char *d, const short_names &n)
+template <> struct whole<tsv_line> {
+    static constexpr bool built = true;
+    AVX512 static char *lines(const rows &rs, char *d, const short_names &n)
     {
-        return whole_tsv_lines(k, d, n);
+        return whole_tsv_lines(rs, d, n);
     }
 };
 

@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <immintrin.h>
 
-// Each function here is compiled for these extensions whatever the rest of the
-// program is compiled for, and called only once dispatch.cpp has found the
-// processor able to run them.
-#define AVX512                                                                                     \
-    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,avx512bitalg,"         \
-                          "avx512vpopcntdq,bmi,bmi2")))
+// Each function marked AVX512 is compiled for these extensions whatever the
+// rest of the program is compiled for, and called only once the table's check
+// (avx512.cpp) has found them in the processor. BITALG and VPOPCNTDQ count a
+// name's digits; AVX2 and POPCNT come with the others in the compiler, but
+// are named so that the processor is asked for them too.
+#define AVX512_EXTENSIONS                                                                          \
+    "avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,avx512bitalg,avx512vpopcntdq,bmi,bmi2," \
+    "popcnt"
+#define AVX512 __attribute__((target(AVX512_EXTENSIONS)))
 
 namespace avx512 {
 
@@ -40,9 +43,9 @@ inline AVX512 __m512i permute(__m512i index, __m512i table)
 // where it equals the one that a shuffle gives for its low four bits; 0x80
 // where none has them equals no byte below 0x80, and the shuffle gives 0 for
 // the bytes from 0x80 up, which none equals either.
-inline AVX512 std::uint64_t spaces(const rows &k, __m512i v)
+inline AVX512 std::uint64_t spaces(const rows &rs, __m512i v)
 {
-    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(vec(k.by_low), v), v);
+    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(vec(rs.by_low), v), v);
 }
 
 // The letter code table's entries for the bytes below 0x80, the only ones
@@ -64,22 +67,22 @@ inline AVX512 __m512i entries(const table &t, __m512i v)
 // a code that differs from the entry before it (a byte without a code resets
 // the previous code, which then differs from every code). before is the entry
 // before e's first byte.
-inline AVX512 std::uint64_t digit_bits(const rows &k, __m512i e, char before)
+inline AVX512 std::uint64_t digit_bits(const rows &rs, __m512i e, char before)
 {
     __m512i shifted =
-        _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(before), ~std::uint64_t{1}, vec(k.back), e);
+        _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(before), ~std::uint64_t{1}, vec(rs.back), e);
     return _mm512_test_epi8_mask(e, e) & _mm512_cmpneq_epi8_mask(e, shifted);
 }
 
 // Each byte's count of the bits of m below its own: the bits below it in its
 // own byte of m, counted byte by byte, and those in the bytes of m below that
 // one, counted a quadword at a time.
-inline AVX512 __m512i ranks(const rows &k, std::uint64_t m)
+inline AVX512 __m512i ranks(const rows &rs, std::uint64_t m)
 {
     __m512i all = _mm512_set1_epi64(static_cast<long long>(m));
-    __m512i own = _mm512_and_si512(permute(vec(k.byte_of), all), vec(k.bits_below));
-    __m512i lower = _mm512_popcnt_epi64(_mm512_and_si512(all, vec(k.bytes_below)));
-    return _mm512_add_epi8(_mm512_popcnt_epi8(own), _mm512_shuffle_epi8(lower, vec(k.quad_low)));
+    __m512i own = _mm512_and_si512(permute(vec(rs.byte_of), all), vec(rs.bits_below));
+    __m512i lower = _mm512_popcnt_epi64(_mm512_and_si512(all, vec(rs.bytes_below)));
+    return _mm512_add_epi8(_mm512_popcnt_epi8(own), _mm512_shuffle_epi8(lower, vec(rs.quad_low)));
 }
 
 // A digit table: each name's digit d is the digit found at its first one's

@@ -29,7 +29,12 @@ const char *skip_space(const char *p, const char *end)
     return p;
 }
 
-enum class layout : std::uint8_t { listing, lines, tsv };
+// What a listing writes: its names' lines in one layout, and whether the
+// header and the closing line frame them.
+struct form {
+    line_layout line;
+    bool framed;
+};
 
 // A name of any length, written as its pieces arrive.
 struct long_name {
@@ -37,9 +42,11 @@ struct long_name {
     std::uint64_t len; // bytes so far, past 4 GiB where size_t is 32 bits
 };
 
-long_name begin_line(output &o, layout l, char first)
+// A line's start and end in each layout, for names that the general code
+// writes: any that a path's kernel leaves.
+long_name begin_line(output &o, line_layout l, char first)
 {
-    if (l != layout::tsv)
+    if (l == line_layout::listing)
         put(o, blanks.substr(0, indent));
     return {start_code(first), 0};
 }
@@ -51,25 +58,43 @@ void line_piece(output &o, const kernels &k, long_name &n, std::string_view piec
     n.len += piece.size();
 }
 
-void end_line(output &o, layout l, const long_name &n)
+void end_line(output &o, line_layout l, const long_name &n)
 {
-    if (l == layout::tsv)
+    if (l == line_layout::tsv)
         put(o, "\t");
     else if (n.len < field)
         put(o, blanks.substr(0, static_cast<std::size_t>(field - n.len)));
-    code k = finish_code(n.c);
-    put(o, {k.data(), k.size()});
+    const code done = finish_code(n.c);
+    put(o, {done.data(), done.size()});
     put(o, "\n");
 }
 
-outcome list(const source &in, const sink &out, const readiness &ready, layout l)
+// A kernel that lists no name: the general code below then takes each.
+char *lists_nothing(const char *p, const char * /*end*/, char *d, const char * /*last*/,
+                    const char **next)
+{
+    *next = p;
+    return d;
+}
+
+// The path's short names' kernel for the layout, or, where the path has none
+// for it, lists_nothing: the one place where a path falls back to the general
+// code, for every path and layout.
+lines_kernel short_names_kernel(const kernels &k, line_layout l)
+{
+    const lines_kernel lines = k.short_lines[static_cast<std::size_t>(l)];
+    return lines != nullptr ? lines : lists_nothing;
+}
+
+outcome list(const source &in, const sink &out, const readiness &ready, form f)
 {
     output o{out, 0, 0};
     const kernels &k = path();
     if (k.prepare != nullptr)
         k.prepare();
-    auto *const short_lines = l == layout::tsv ? k.tsv_lines : k.short_lines;
-    if (l == layout::listing)
+    const line_layout l = f.line;
+    const lines_kernel short_lines = short_names_kernel(k, l);
+    if (f.framed)
         put(o, header);
     long_name pending{};
     bool open = false; // a name runs on past the end of the block
@@ -124,7 +149,7 @@ outcome list(const source &in, const sink &out, const readiness &ready, layout l
     }
     if (open)
         end_line(o, l, pending);
-    if (l == layout::listing)
+    if (f.framed)
         put(o, closing);
     flush(o);
     return {o.err != 0 ? side::output : side::none, o.err};
@@ -134,15 +159,15 @@ outcome list(const source &in, const sink &out, const readiness &ready, layout l
 
 outcome list_names(const source &in, const sink &out, const readiness &ready)
 {
-    return list(in, out, ready, layout::listing);
+    return list(in, out, ready, {.line = line_layout::listing, .framed = true});
 }
 
 outcome list_name_lines(const source &in, const sink &out, const readiness &ready)
 {
-    return list(in, out, ready, layout::lines);
+    return list(in, out, ready, {.line = line_layout::listing, .framed = false});
 }
 
 outcome list_tsv(const source &in, const sink &out, const readiness &ready)
 {
-    return list(in, out, ready, layout::tsv);
+    return list(in, out, ready, {.line = line_layout::tsv, .framed = false});
 }

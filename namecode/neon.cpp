@@ -1,13 +1,13 @@
 // The NEON kernel, for aarch64, where every processor has NEON: a window of
 // 64 bytes classified in four vectors, each byte's letter code from a table
-// look-up of 64 entries, then its lines written as on every path (window.h).
+// look-up of 64 entries, then its lines written as on every path (short_lines.h).
 // Long names take the portable kernels.
 #include "paths.h"
 
 #ifdef NEON_PATH
 
+#include "short_lines.h"
 #include "soundex.h"
-#include "window.h"
 
 #include <arm_neon.h>
 
@@ -69,19 +69,22 @@ struct window_neon {
     static void copy_name(char *d, const char *name) { field_copies::copy_name(d, name); }
 };
 
-char *short_lines_neon(const char *p, const char *end, char *d, const char *last, const char **next)
-{
-    return short_lines<listing_line>(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
-}
-
-char *tsv_lines_neon(const char *p, const char *end, char *d, const char *last, const char **next)
-{
-    return short_lines<tsv_line>(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
-}
+template <class Layout> struct lines_neon {
+    static char *lines(const char *p, const char *end, char *d, const char *last, const char **next)
+    {
+        return short_lines<Layout>(p, end, d, last, next, window_neon{vld1q_u8_x4(&str[0x40])});
+    }
+};
 
 } // namespace
 
-const kernels neon_kernels{"neon",           nullptr,         short_lines_neon,
-                           find_space_words, feed_code_words, tsv_lines_neon};
+const kernels neon_kernels{
+    .name = "neon",
+    .runs = every_processor,
+    .prepare = nullptr,
+    .short_lines = each_layout<lines_neon>(),
+    .find_space = find_space_words,
+    .feed_code = feed_code_words,
+};
 
 #endif

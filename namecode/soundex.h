@@ -5,9 +5,11 @@
 #include <array>
 #include <string_view>
 
-// Letter code table, indexed by byte value: '1' to '6' for the upper-case
-// consonants, and for the lower-case ones when the case is folded; 0 (no
-// code) for every other byte. Filled by gen().
+// str, the letter code table: 1,024 entries, of which the first 256, one for
+// each byte value, are read.
+// Each is '1' to '6' for the upper-case consonants, and for the lower-case
+// ones when the case is folded; 0 (no code) for every other byte. Filled by
+// gen().
 extern unsigned char str[1024];
 
 // The byte a code begins with, indexed by a name's first byte: that byte,
@@ -15,9 +17,9 @@ extern unsigned char str[1024];
 // Filled by gen(), with the letter code table.
 extern unsigned char initial[256];
 
-// Fills the letter code table, giving each lower-case letter its upper-case
-// letter's entry where fold says so. Calling it again with the same fold
-// changes nothing.
+// gen, the tables' generator: fills str and initial.
+// Each lower-case letter gets its upper-case letter's entry where fold says
+// so. Calling it again with the same fold changes nothing.
 void gen(bool fold = false);
 
 // Whether the table folds the case: gen's last fold.
@@ -25,9 +27,9 @@ bool folds_case();
 
 using code = std::array<char, 4>;
 
-// The code of a non-empty name: the plain interface that the fast paths are held to.
-// This is the reference form of the rules, one byte at a time; the coder below
-// gives the same code and is what the listing uses.
+// encode_name, the plain interface: the code of a non-empty name.
+// It follows the rules one byte at a time; the coder below gives the same
+// code and is what the listing uses.
 code encode_name(std::string_view name);
 
 // A name's code built from pieces of the name, for names read in parts.

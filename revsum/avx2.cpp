@@ -1,6 +1,6 @@
 // The AVX2 path: the primitives of the kernels (kernels.h) on 32 bytes at a
-// time, and the walks (walks.h) instantiated with them. It runs only once
-// dispatch.cpp has found the processor able to run it.
+// time, and the walks (walks.h) instantiated with them. It runs only once its
+// table's check has found the processor able to run it.
 #include "paths.h"
 
 #ifdef AVX2_PATH
@@ -8,6 +8,7 @@
 // Included first, so that their functions stay compiled for the processor the
 // rest of the program is built for: the program's other files have copies
 // of them, and the linker keeps any one.
+#include "cpu.h"
 #include "decimal.h"
 #include "kernels.h"
 #include "word.h"
@@ -18,17 +19,29 @@
 #include <cstddef>
 #include <cstdint>
 
+// What the code below is compiled for, and what the processor must have:
+// AVX2 alone. Not BMI1 and BMI2 too: with them, GCC 12 made the short pairs'
+// walk a third slower.
+#define AVX2_EXTENSIONS "avx2"
+
+namespace {
+
+// The table's check, compiled for any processor, as it runs before the region.
+bool runs_avx2() { return has_extensions(AVX2_EXTENSIONS); }
+
+} // namespace
+
 // Every function from here to the end, the walks' and window's templates with
-// them, is compiled for AVX2 whatever the rest of the program is compiled
-// for. Not for BMI1 and BMI2 too, which dispatch.cpp asks of the processor as
-// well: with them, GCC 12 made the short pairs' walk a third slower. Clang
-// (the fuzz build) spells the region its own way.
+// them, is compiled for AVX2_EXTENSIONS whatever the rest of the program is
+// compiled for. Clang (the fuzz build) spells the region its own way.
+#define PRAGMA(text) _Pragma(#text)
 #ifdef __clang__
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#define TARGET_REGION(list)                                                                        \
+    PRAGMA(clang attribute push(__attribute__((target(list))), apply_to = function))
 #else
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#define TARGET_REGION(list) PRAGMA(GCC push_options) PRAGMA(GCC target(list))
 #endif
+TARGET_REGION(AVX2_EXTENSIONS)
 
 #include "walks.h"
 #include "window.h"
@@ -174,7 +187,7 @@ struct avx2_path {
 
 } // namespace
 
-const kernels avx2_kernels = table_of<avx2_path>("avx2");
+const kernels avx2_kernels = table_of<avx2_path>("avx2", runs_avx2);
 
 #ifdef __clang__
 #pragma clang attribute pop

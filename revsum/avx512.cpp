@@ -1,12 +1,14 @@
-// The AVX-512 path, for x86-64 processors with AVX-512 F, BW, VL, VBMI and
+// The AVX-512 path, for x86-64 processors with AVX-512 F, BW, VBMI and
 // VBMI2: the short pairs of a window of 64 bytes all summed at once; every
 // other kernel is the AVX2 path's, which these processors run too. The
-// functions marked AVX512 are compiled for that set whatever the rest of the
-// program is compiled for, and run only once dispatch.cpp has found the
-// processor able to run them.
+// functions marked AVX512 are compiled for AVX512_EXTENSIONS whatever the
+// rest of the program is compiled for, and run only once the table's check
+// has found the processor able to run them.
 #include "paths.h"
 
 #ifdef AVX512_PATH
+
+#include "cpu.h"
 
 #include <immintrin.h>
 
@@ -14,8 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#define AVX512                                                                                     \
-    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+// What the code here uses: no VL (no AVX-512 forms of narrower vectors).
+#define AVX512_EXTENSIONS "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
+#define AVX512 __attribute__((target(AVX512_EXTENSIONS)))
 
 namespace {
 
@@ -164,8 +167,17 @@ void unpack(const char *q, std::size_t n, char *out) { avx2_kernels.unpack(q, n,
 
 } // namespace
 
-// AVX2's groups are 64 columns.
-const kernels avx512_kernels{"avx512",           64,   add_groups, find_low, find_nondigit,
-                             short_pairs_avx512, pack, unpack};
+// AVX2's groups are 64 columns; AVX2's kernels run here, so its check too.
+const kernels avx512_kernels{
+    .name = "avx512",
+    .runs = [] { return avx2_kernels.runs() && has_extensions(AVX512_EXTENSIONS); },
+    .group = 64,
+    .add_groups = add_groups,
+    .find_low = find_low,
+    .find_nondigit = find_nondigit,
+    .short_pairs = short_pairs_avx512,
+    .pack = pack,
+    .unpack = unpack,
+};
 
 #endif

@@ -1,7 +1,9 @@
 // The kernels: the loops that take the most time, each written once as a
 // walk over its input (walks.h) and instantiated by each path (avx2.cpp,
-// neon.cpp, words.cpp) with that path's primitives. A path's table (paths.h)
-// holds its instances; dispatch.h says which table runs.
+// neon.cpp, portable.cpp) with that path's primitives; the AVX-512 path
+// (avx512.cpp) has short pairs of its own and AVX2's other kernels. A path's
+// table (paths.h) holds its kernels and its check of the processor;
+// dispatch.h says which table runs.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,8 @@ inline constexpr std::size_t short_pairs_overread = 62 + 32 - 64;
 // One path's kernels. Every path gives the same results.
 struct kernels {
     const char *name; // "avx512", "avx2", "neon" or "words"
+    // Whether this processor can run the path's code.
+    bool (*runs)();
     // Columns that add_groups takes at a time: 64 or 8.
     std::size_t group;
     // Adds the columns of a and b (null: zeros), a group at a time, while
@@ -39,3 +43,6 @@ struct kernels {
     // Unpacks n units of 32 bytes at q into their 64 digits at out.
     void (*unpack)(const char *q, std::size_t n, char *out);
 };
+
+// The check of a path that every processor it is built for runs.
+inline bool every_processor() { return true; }

@@ -168,6 +168,6 @@ struct neon_path {
 
 } // namespace
 
-const kernels neon_kernels = table_of<neon_path>("neon");
+const kernels neon_kernels = table_of<neon_path>("neon", every_processor);
 
 #endif

@@ -1,5 +1,5 @@
 // The kernels' walks, each written once: a path instantiates them with its
-// primitives (avx2.cpp, neon.cpp, words.cpp).
+// primitives (avx2.cpp, neon.cpp, portable.cpp).
 #pragma once
 
 #include "kernels.h"
@@ -102,10 +102,18 @@ template <class Path> [[gnu::flatten]] inline void unpack(const char *q, std::si
         Path::unpack_unit(q, out);
 }
 
-// The table of a path's walks.
-template <class Path> constexpr kernels table_of(const char *name)
+// The table of a path's walks, with its check of the processor.
+template <class Path> constexpr kernels table_of(const char *name, bool (*runs)())
 {
-    return {name,           Path::group,         add_groups<Path>,
-            find_low<Path>, find_nondigit<Path>, short_pairs<Path>,
-            pack<Path>,     unpack<Path>};
+    return {
+        .name = name,
+        .runs = runs,
+        .group = Path::group,
+        .add_groups = add_groups<Path>,
+        .find_low = find_low<Path>,
+        .find_nondigit = find_nondigit<Path>,
+        .short_pairs = short_pairs<Path>,
+        .pack = pack<Path>,
+        .unpack = unpack<Path>,
+    };
 }

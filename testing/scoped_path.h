@@ -38,3 +38,14 @@ class scoped_path {
   private:
     std::string_view before;
 };
+
+// Runs check on each path this machine can run, by name, the words path
+// first, so that every fast path is held to the same cases as the portable
+// one; the path in use before is put back.
+template <class Check> void on_each_path(Check check)
+{
+    for (const kernels *k : runnable_paths()) {
+        const scoped_path on(k->name);
+        check();
+    }
+}

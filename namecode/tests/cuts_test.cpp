@@ -13,8 +13,8 @@
 
 namespace {
 
-using Cuts = OnEachPath;
-INSTANTIATE_TEST_SUITE_P(Paths, Cuts, each_path(), path_name);
+using Cuts = OnEachPath<case_folding>;
+INSTANTIATE_TEST_SUITE_P(Paths, Cuts, each_path<case_folding>(), path_name);
 
 // The listing of input in reads ending at the cuts, the input idle before each.
 std::string listed_cut(std::string_view input, const std::vector<std::size_t> &cuts,

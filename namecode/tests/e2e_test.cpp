@@ -97,9 +97,9 @@ std::string random_names(unsigned seed, std::size_t count)
     std::string input;
     for (std::size_t i = 0; i < count; i++) {
         std::size_t len = rng() % 8 == 0 ? 17 + rng() % 40 : 1 + rng() % 16;
-        for (std::size_t k = 0; k < len; k++)
+        for (std::size_t j = 0; j < len; j++)
             input += rng() % 97 == 0 ? '\0' : letters[rng() % letters.size()];
-        for (std::size_t k = 1 + rng() % 3 / 2; k > 0; k--)
+        for (std::size_t j = 1 + rng() % 3 / 2; j > 0; j--)
             input += blanks[rng() % blanks.size()];
     }
     return input;
@@ -236,11 +236,11 @@ TEST(NamecodeProgram, ListingsOfPiecesJoinIntoTheWholeListing)
     std::string whole = run(input).out;
     for (std::size_t pieces : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
         std::string joined = run("", {.args = {"--header"}}).out;
-        for (std::size_t at = 0, k = 1; at < input.size(); k++) {
+        for (std::size_t at = 0, piece = 1; at < input.size(); piece++) {
             std::size_t cut = input.size();
-            if (k < pieces) {
+            if (piece < pieces) {
                 std::size_t blank =
-                    input.find_first_of(" \t\n\v\f\r", std::max(at, input.size() * k / pieces));
+                    input.find_first_of(" \t\n\v\f\r", std::max(at, input.size() * piece / pieces));
                 cut = blank == std::string::npos ? input.size() : blank + 1;
             }
             joined += run(input.substr(at, cut - at), {.args = {"--body"}}).out;

@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (bool fold : {false, true}) {
         gen(fold);
         std::string want = reference(input), tsv = reference_tsv(input);
-        for (const kernels *k : runnable_paths()) {
-            const scoped_path on(k->name);
+        on_each_path([&] {
             check(listed(input, std::size_t{1} << 30) == want, "listing read whole");
             // Reads of random small sizes, 1 byte often, the input idle before some of
             // them; long inputs in odd-sized reads.
@@ -51,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                          ? listed_by(input, chunk, ready, nullptr, list_tsv)
                                          : listed(input, 4093, nullptr, list_tsv);
             check(tsv_pieces == tsv, "tab-separated lines read in pieces");
-        }
+        });
     }
     return 0;
 }

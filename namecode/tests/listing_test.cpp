@@ -6,13 +6,29 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 // Every case runs on each path, with the case folded and without.
-using Listing = OnEachPath;
-INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path(), path_name);
+using Listing = OnEachPath<case_folding>;
+INSTANTIATE_TEST_SUITE_P(Paths, Listing, each_path<case_folding>(), path_name);
+
+// The suite's setting is in force on the path: lower-case letters are coded,
+// short names by the path's kernel and a long one by the general code, only
+// where the case is folded. Codes written out, not taken from the reference.
+TEST_P(Listing, LowerCaseLettersAreCodedOnlyWhereTheCaseIsFolded)
+{
+    const bool folded = std::string_view(GetParam().setting) == "folded";
+    const std::string longer = std::string(70, 'b') + "d";
+    const std::string input = "lloyd tymczak ROBERT " + longer + "\n";
+    const std::string want =
+        folded ? "lloyd\tL300\ntymczak\tT522\nROBERT\tR163\n" + longer + "\tB300\n"
+               : "lloyd\tl000\ntymczak\tt000\nROBERT\tR163\n" + longer + "\tb000\n";
+    for (std::size_t chunk : {std::size_t{5}, std::size_t{1} << 20})
+        EXPECT_EQ(listed(input, chunk, nullptr, list_tsv), want) << "chunk " << chunk;
+}
 
 TEST_P(Listing, AnyChunkingGivesTheReferenceListing)
 {
@@ -92,10 +108,10 @@ TEST_P(Listing, NamesOfEveryLengthAtEveryOffsetOfTheWindow)
 // that passes over bytes without a digit.
 TEST_P(Listing, LongNamesAreCodedWhereverTheirDigitsFall)
 {
-    for (std::size_t k = 0; k <= 100; k++) {
+    for (std::size_t run_length = 1; run_length <= 101; run_length++) {
         for (const char *tail : {"BDLX", "AB", "F", "HB", "bB", ""}) {
             for (char run : {'B', 'A'}) {
-                std::string input = cased("ROBERT " + std::string(1 + k, run) + tail + " LEE");
+                std::string input = cased("ROBERT " + std::string(run_length, run) + tail + " LEE");
                 std::string want = reference(input), tsv = reference_tsv(input);
                 ASSERT_EQ(listed(input, 1 << 20), want) << input;
                 ASSERT_EQ(listed(input, 40), want) << input;

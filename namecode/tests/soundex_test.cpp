@@ -1,4 +1,3 @@
-#include "each_path.h"
 #include "reference.h"
 #include "scoped_path.h"
 #include "soundex.h"
@@ -11,7 +10,7 @@
 
 namespace {
 
-std::string text(const code &k) { return {k.begin(), k.end()}; }
+std::string text(const code &c) { return {c.begin(), c.end()}; }
 
 // The code the listing computes: the coder fed the name in pieces of the given size.
 std::string coded_in_pieces(std::string_view name, std::size_t piece)
@@ -88,18 +87,17 @@ TEST_F(Soundex, EachLetterHasItsDigitAndOtherBytesNone)
         std::string input, want = header;
         for (std::size_t i = 0; i < bytes.size(); i++) {
             std::string name = {'A', bytes[i]};
-            std::string k = {'A', i < digits.size() ? digits[i] : '0', '0', '0'};
-            EXPECT_EQ(text(encode_name(name)), k) << "after A: " << bytes[i] << ", fold " << fold;
+            std::string c = {'A', i < digits.size() ? digits[i] : '0', '0', '0'};
+            EXPECT_EQ(text(encode_name(name)), c) << "after A: " << bytes[i] << ", fold " << fold;
             input.append(name) += '\n';
-            want.append(9, ' ').append(name).append(23, ' ').append(k) += '\n';
+            want.append(9, ' ').append(name).append(23, ' ').append(c) += '\n';
         }
         want += closing;
-        for (const kernels *k : runnable_paths()) {
-            const scoped_path on(k->name);
+        on_each_path([&] {
             for (std::size_t chunk : {std::size_t{1}, input.size()})
                 EXPECT_EQ(listed(input, chunk), want)
-                    << "chunk " << chunk << ", " << k->name << ", fold " << fold;
-        }
+                    << "chunk " << chunk << ", " << path().name << ", fold " << fold;
+        });
     }
 }
 
@@ -136,7 +134,9 @@ TEST_F(Soundex, TableHoldsOnlyTheConsonantsOfTheCasesItCodes)
     EXPECT_EQ(str['M'], '5') << "a second gen changes nothing";
 }
 
-TEST_F(Soundex, CoderAgreesWithTheReferenceOnRandomNames)
+// The plain encoder and the coder, fed whole and in pieces, give the code
+// that the rules give, written from the letter groups alone.
+TEST_F(Soundex, EncoderAndCoderAgreeWithTheRulesOnRandomNames)
 {
     std::mt19937 rng(7);
     const std::string alphabet = "AEIOUHWYBCDFGKLMNPRSTVXZbcle1 -@[`\x80\xc1\xff";
@@ -144,7 +144,8 @@ TEST_F(Soundex, CoderAgreesWithTheReferenceOnRandomNames)
         gen(i % 2 == 0);
         std::string name(1 + rng() % 20, ' ');
         std::generate(name.begin(), name.end(), [&] { return alphabet[rng() % alphabet.size()]; });
-        std::string want = text(encode_name(name));
+        const std::string want = reference_code(name);
+        EXPECT_EQ(text(encode_name(name)), want) << name;
         EXPECT_EQ(coded_in_pieces(name, name.size()), want) << name;
         EXPECT_EQ(coded_in_pieces(name, 1 + rng() % 5), want) << name;
     }

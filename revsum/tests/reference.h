@@ -22,17 +22,6 @@ inline bool is_blank(char c)
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
-// Runs check on each path this machine can run, by name, the words path
-// first: every fast path is held to the same cases as the portable one. The
-// path in use before is put back.
-template <class Check> void on_each_path(Check check)
-{
-    for (const kernels *k : runnable_paths()) {
-        const scoped_path on(k->name);
-        check();
-    }
-}
-
 // The driver with a count (revsum) or without (revsum --pairs), not strict,
 // on input that cannot be read again.
 inline outcome sum_cases(const source &in, const sink &out, const readiness &ready = always_ready)

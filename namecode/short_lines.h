@@ -1,15 +1,16 @@
 // Short names found a window of 64 input bytes at a time: each path classifies
 // a window its own way, and the names' lines are written from that
 // classification the same way on every path (window_lines), the path giving
-// the stores of a line's blanks and name, and the layout where they go. The
-// paths' short_lines and tsv_lines kernels are short_lines with their own
-// classify and stores, in the listing's layout and the tab-separated one.
+// the stores of a line's blanks and name, and the layout where they go. Each
+// path's short_lines kernels are short_lines with its own classify and
+// stores, one for each layout of every_layout.
 #pragma once
 
 #include "kernels.h"
 #include "line.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,7 @@ struct field_copies {
 // stores, for a name of len bytes at name, len at most 63, and gives where the
 // code goes. The listing's line: the indent, the name padded to the field.
 struct listing_line {
+    static constexpr line_layout id = line_layout::listing;
     template <class Path>
     [[gnu::always_inline]] static char *start(char *d, const char *name, std::size_t len,
                                               const Path &path)
@@ -81,6 +83,7 @@ struct listing_line {
 
 // The tab-separated line: the name, then a tab.
 struct tsv_line {
+    static constexpr line_layout id = line_layout::tsv;
     template <class Path>
     [[gnu::always_inline]] static char *start(char *d, const char *name, std::size_t len,
                                               const Path &path)
@@ -112,15 +115,15 @@ template <class Layout, class Path>
         auto len = static_cast<std::size_t>(std::countr_zero(rest));
         // The name's digits, counted from its first byte; 63 or 64 past them
         // where a digit is missing: e[] has '0' there, from e[63] on.
-        std::uint64_t k = digits >> s & ((std::uint64_t{1} << len) - 1);
+        std::uint64_t left = digits >> s & ((std::uint64_t{1} << len) - 1);
         const unsigned char *e = w.e + s;
         char *at = Layout::start(d, p + s, len, path); // where the code goes
         at[0] = initial_of(p[s]);
-        at[1] = static_cast<char>(e[path.lowest(k)]);
-        k &= k - 1;
-        at[2] = static_cast<char>(e[path.lowest(k)]);
-        k &= k - 1;
-        at[3] = static_cast<char>(e[path.lowest(k)]);
+        at[1] = static_cast<char>(e[path.lowest(left)]);
+        left &= left - 1;
+        at[2] = static_cast<char>(e[path.lowest(left)]);
+        left &= left - 1;
+        at[3] = static_cast<char>(e[path.lowest(left)]);
         at[4] = '\n';
         d = at + 5;
     }
@@ -172,4 +175,32 @@ template <class Layout, class Path>
     }
     *next = p;
     return d;
+}
+
+// Every layout of a line, in line_layout's order: each path's table takes its
+// short_lines kernels from this one list (each_layout).
+template <class... Layouts> struct layout_list {
+};
+using every_layout = layout_list<listing_line, tsv_line>;
+
+template <class... Layouts> constexpr bool in_order(layout_list<Layouts...>)
+{
+    std::size_t at = 0;
+    return sizeof...(Layouts) == line_layouts &&
+           ((static_cast<std::size_t>(Layouts::id) == at++) && ...);
+}
+static_assert(in_order(every_layout{}), "one layout for each line_layout, in its order");
+
+template <template <class> class Kernel, class... Layouts>
+constexpr std::array<lines_kernel, line_layouts> kernels_of(layout_list<Layouts...>)
+{
+    return {Kernel<Layouts>::lines...};
+}
+
+// A path's short_lines kernels (kernels.h): Kernel<Layout>::lines for each
+// layout of every_layout, in its place. A path that lists none of a layout
+// gives lines = nullptr for it, and the listing's general code takes them.
+template <template <class> class Kernel> constexpr auto each_layout()
+{
+    return kernels_of<Kernel>(every_layout{});
 }

@@ -4,7 +4,7 @@
 // (soundex.h) and, for the classes, is_space and the letter code table.
 #include "paths.h"
 
-#include "window.h"
+#include "short_lines.h"
 #include "word.h"
 
 #include <algorithm>
@@ -70,16 +70,12 @@ void fill_classes()
         pair_classes[v] = static_cast<std::uint16_t>(classes[v & 0xff] | classes[v >> 8] << 8);
 }
 
-char *short_lines_words(const char *p, const char *end, char *d, const char *last,
-                        const char **next)
-{
-    return short_lines<listing_line>(p, end, d, last, next, window_words{});
-}
-
-char *tsv_lines_words(const char *p, const char *end, char *d, const char *last, const char **next)
-{
-    return short_lines<tsv_line>(p, end, d, last, next, window_words{});
-}
+template <class Layout> struct lines_words {
+    static char *lines(const char *p, const char *end, char *d, const char *last, const char **next)
+    {
+        return short_lines<Layout>(p, end, d, last, next, window_words{});
+    }
+};
 
 } // namespace
 
@@ -137,5 +133,11 @@ void feed_code_words(coder &c, std::string_view piece)
     feed_code(c, piece);
 }
 
-const kernels words_kernels{"words",          fill_classes,    short_lines_words,
-                            find_space_words, feed_code_words, tsv_lines_words};
+const kernels words_kernels{
+    .name = "words",
+    .runs = every_processor,
+    .prepare = fill_classes,
+    .short_lines = each_layout<lines_words>(),
+    .find_space = find_space_words,
+    .feed_code = feed_code_words,
+};

@@ -146,4 +146,4 @@ struct word_path {
 
 } // namespace
 
-const kernels words_kernels = table_of<word_path>("words");
+const kernels words_kernels = table_of<word_path>("words", every_processor);
