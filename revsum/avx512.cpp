@@ -90,7 +90,8 @@ constexpr vector_bytes digit_of = bytes_of([](int i) { return i < 20 ? '0' + i %
 // them: bytes before the window's first token belong to no token and look up
 // lengths of 0, and what the bytes after the last pair taken hold only
 // carries upwards, away from it; the pairs taken are chosen at the end, in
-// what is kept. The masks are combined in general registers.
+// what is kept. The masks the vectors' results give are combined in general
+// registers.
 AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
                                const char *out_end)
 {
@@ -105,7 +106,13 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
     while (left > 0 && end - at >= 64 && out_end - to >= 64) {
         const __m512i v = load(at);
         const __m512i d = _mm512_sub_epi8(v, bytes('0'));
-        const u64 space = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+        const __mmask64 kspace = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+        // The tokens' starts and ends below, in mask registers for the
+        // vectors, from the compare without a trip through general ones.
+        const __mmask64 kafter = _kor_mask64(_kshiftli_mask64(kspace, 1), _cvtu64_mask64(1));
+        const __mmask64 kstarts = _kandn_mask64(kspace, kafter),
+                        kends = _kandn_mask64(kafter, kspace);
+        const u64 space = _cvtmask64_u64(kspace);
         const u64 digit = _mm512_cmple_epu8_mask(d, bytes(9));
         const u64 token = ~space;
         const u64 starts = token & ~(token << 1); // the window's start, too, if a token
@@ -133,14 +140,14 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
         // one less than the starts before it, which are the bytes before it
         // less those that are no start. Then the tokens of its pair's first
         // and second operands.
-        __m512i rank = expand(starts, index);
-        rank = _mm512_mask_expand_epi8(rank, ~starts, index);
-        const __m512i tok = _mm512_mask_sub_epi8(rank, ~starts, index_less_one, rank);
+        __m512i rank = expand(kstarts, index);
+        rank = _mm512_mask_expand_epi8(rank, _knot_mask64(kstarts), index);
+        const __m512i tok = _mm512_mask_sub_epi8(rank, _knot_mask64(kstarts), index_less_one, rank);
         const __m512i second = _mm512_or_si512(tok, bytes(1)),
                       first = _mm512_xor_si512(second, bytes(1));
         // Each token's start and length, token t in byte t, zeros after the last.
-        const __m512i start = compress(starts, index);
-        const __m512i len = _mm512_sub_epi8(compress(ends, index), start);
+        const __m512i start = compress(kstarts, index);
+        const __m512i len = _mm512_sub_epi8(compress(kends, index), start);
         // Each byte's column in its pair, and its pair's operands.
         const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
         const __m512i la = lookup(len, first), lb = lookup(len, second);
