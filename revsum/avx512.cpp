@@ -49,12 +49,34 @@ AVX512 __m512i load(const void *p) { return _mm512_loadu_si512(p); }
 
 AVX512 __m512i bytes(char c) { return _mm512_set1_epi8(c); }
 
+// Compress and expand, zeros where nothing goes. Even zeroing, both wait for
+// what their destination register held before, which would tie each window
+// to the previous one's last steps: the register is zeroed first, which ends
+// that wait. (The compiler would leave out a zeroing written as intrinsics.)
+AVX512 __m512i compress(__mmask64 keep, __m512i a)
+{
+    __m512i r;
+    asm("vpxord %0, %0, %0\n\tvpcompressb %1, %0%{%2%}" : "=&v"(r) : "v"(a), "Yk"(keep));
+    return r;
+}
+
+AVX512 __m512i expand(__mmask64 to, __m512i a)
+{
+    __m512i r;
+    asm("vpxord %0, %0, %0\n\tvpexpandb %1, %0%{%2%}" : "=&v"(r) : "v"(a), "Yk"(to));
+    return r;
+}
+
 // Byte i of table at byte i of at. (The forms of GCC 12's intrinsics that
 // leave no lane to a source of their own would warn of that source.)
 AVX512 __m512i lookup(__m512i table, __m512i at)
 {
     return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, at, table);
 }
+
+// A column's digit from its sum with the carry into it, 0 to 19, and a line
+// feed from 20 on.
+constexpr vector_bytes digit_of = bytes_of([](int i) { return i < 20 ? '0' + i % 10 : '\n'; });
 
 // The short pairs' kernel (kernels.h), a window at a time. In a window of
 // 64 bytes, which starts at a token or at whitespace, the pairs whose
@@ -65,6 +87,14 @@ AVX512 __m512i lookup(__m512i table, __m512i at)
 // the pair's own bytes, since a pair's sum and line feed are no longer than
 // its operands and the whitespace after each. One compress of that layout
 // writes every sum of the window.
+//
+// The pairs' columns are found over the whole window, not only the pairs
+// taken, so that the vectors do not wait for the scalar steps that choose
+// them: bytes before the window's first token belong to no token and look up
+// lengths of 0, and what the bytes after the last pair taken hold only
+// carries upwards, away from it; the pairs taken are chosen at the end, in
+// what is kept. The masks the vectors' results give are combined in general
+// registers.
 AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
                                const char *out_end)
 {
@@ -72,13 +102,20 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
     const __m512i index = load(byte_index.at);
     const __m512i index_less_one = _mm512_sub_epi8(index, bytes(1));
     const __m512i lut = load(space_of_low.at);
+    const __m512i digit_table = load(digit_of.at);
     const char *at = p;
     char *to = out;
     long long left = count;
     while (left > 0 && end - at >= 64 && out_end - to >= 64) {
         const __m512i v = load(at);
         const __m512i d = _mm512_sub_epi8(v, bytes('0'));
-        const u64 space = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+        const __mmask64 kspace = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+        // The tokens' starts and ends below, in mask registers for the
+        // vectors, from the compare without a trip through general ones.
+        const __mmask64 kafter = _kor_mask64(_kshiftli_mask64(kspace, 1), _cvtu64_mask64(1));
+        const __mmask64 kstarts = _kandn_mask64(kspace, kafter),
+                        kends = _kandn_mask64(kafter, kspace);
+        const u64 space = _cvtmask64_u64(kspace);
         const u64 digit = _mm512_cmple_epu8_mask(d, bytes(9));
         const u64 token = ~space;
         const u64 starts = token & ~(token << 1); // the window's start, too, if a token
@@ -106,39 +143,36 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
         // one less than the starts before it, which are the bytes before it
         // less those that are no start. Then the tokens of its pair's first
         // and second operands.
-        __m512i rank = _mm512_maskz_expand_epi8(starts, index);
-        rank = _mm512_mask_expand_epi8(rank, ~starts, index);
-        const __m512i tok = _mm512_mask_sub_epi8(rank, ~starts, index_less_one, rank);
+        __m512i rank = expand(kstarts, index);
+        rank = _mm512_mask_expand_epi8(rank, _knot_mask64(kstarts), index);
+        const __m512i tok = _mm512_mask_sub_epi8(rank, _knot_mask64(kstarts), index_less_one, rank);
         const __m512i second = _mm512_or_si512(tok, bytes(1)),
                       first = _mm512_xor_si512(second, bytes(1));
-        // Each token's start and length, token t in byte t.
-        const __m512i start = _mm512_maskz_compress_epi8(starts, index);
-        const __m512i len = _mm512_sub_epi8(_mm512_maskz_compress_epi8(ends, index), start);
+        // Each token's start and length, token t in byte t, zeros after the last.
+        const __m512i start = compress(kstarts, index);
+        const __m512i len = _mm512_sub_epi8(compress(kends, index), start);
         // Each byte's column in its pair, and its pair's operands.
         const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
         const __m512i la = lookup(len, first), lb = lookup(len, second);
         const __m512i col = _mm512_sub_epi8(index, a0);
-        const __m512i n = _mm512_max_epu8(la, lb);
+        const __mmask64 in_a = _mm512_cmplt_epu8_mask(col, la),
+                        in_b = _mm512_cmplt_epu8_mask(col, lb);
         // The first operand's digit in its own byte, the second's brought under it.
-        const __m512i da = _mm512_maskz_mov_epi8(_mm512_mask_cmplt_epu8_mask(span, col, la), d);
-        const __m512i db = _mm512_maskz_permutexvar_epi8(_mm512_mask_cmplt_epu8_mask(span, col, lb),
-                                                         _mm512_add_epi8(b0, col), d);
-        const __m512i s = _mm512_add_epi8(da, db);
+        const __m512i da = _mm512_maskz_mov_epi8(in_a, d);
+        const __m512i s = _mm512_mask_add_epi8(da, in_b, da, lookup(d, _mm512_add_epi8(b0, col)));
         // The carries across every pair at once: bytes between the columns
         // are 0, and stop them.
         const u64 g = _mm512_cmpgt_epu8_mask(s, bytes(9)), x = _mm512_cmpge_epu8_mask(s, bytes(9));
-        const u64 into = ((g + x) ^ g ^ x) & span;
-        const u64 columns = _mm512_mask_cmplt_epu8_mask(span, col, n);
+        const u64 into = (g + x) ^ g ^ x;
+        const u64 columns = _cvtmask64_u64(in_a) | _cvtmask64_u64(in_b);
         const u64 after = columns << 1 & ~columns; // each sum's carry out, if it has one
-        u64 feeds = after << 1;
-        __m512i digits = _mm512_add_epi8(s, bytes('0'));
-        digits = _mm512_mask_add_epi8(digits, into, digits, bytes(1));
-        digits = _mm512_mask_sub_epi8(digits, into >> 1, digits, bytes(10));
-        digits = _mm512_mask_mov_epi8(digits, feeds, bytes('\n'));
+        u64 feeds = after << 1 & span;
         if (pairs == left)
             feeds &= ~std::bit_floor(feeds); // the last sum of all has none
-        const u64 kept = columns | (into & after) | feeds;
-        _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(kept, digits));
+        __m512i sums = _mm512_mask_add_epi8(s, into, s, bytes(1));
+        sums = _mm512_mask_mov_epi8(sums, feeds, bytes(20));
+        const u64 kept = ((columns | (into & after)) & span) | feeds;
+        _mm512_storeu_si512(to, compress(kept, lookup(digit_table, sums)));
         to += std::popcount(kept);
         at += last;
         left -= pairs;
