@@ -173,7 +173,8 @@ doc=./usr/share/doc/namecode-revsum
 want=$(printf '%s\n' ./usr/bin/namecode ./usr/bin/revsum \
     ./usr/share/man/man1/namecode.1.gz ./usr/share/man/man1/revsum.1.gz \
     $doc/copyright $doc/changelog.gz $doc/README.md.gz $doc/HACKING.md.gz $doc/chart.svg \
-    $doc/large-inputs.md.gz $doc/RESULTS.md.gz \
+    $doc/design.md.gz $doc/large-inputs.md.gz $doc/platforms.md.gz $doc/testing.md.gz \
+    $doc/RESULTS.md.gz \
     $doc/examples/names.txt $doc/examples/names.expected $doc/examples/pairs.txt $doc/examples/pairs.expected | sort)
 have=$(awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort)
 [ "$have" = "$want" ] || { printf 'the package should hold exactly:\n%s\nit holds:\n%s\n' "$want" "$have"; exit 1; }

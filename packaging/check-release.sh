@@ -118,6 +118,8 @@ doc=share/doc/namecode-revsum
 declare -A shipped=([share/man/man1/namecode.1]=man/namecode.1 [share/man/man1/revsum.1]=man/revsum.1
     [$doc/README.md]=README.md [$doc/LICENSE]=LICENSE [$doc/HACKING.md]=HACKING.md
     [$doc/doc/large-inputs.md]=doc/large-inputs.md [$doc/bench/RESULTS.md]=bench/RESULTS.md
+    [$doc/doc/design.md]=doc/design.md [$doc/doc/platforms.md]=doc/platforms.md
+    [$doc/doc/testing.md]=doc/testing.md
     [$doc/bench/chart.svg]=bench/chart.svg)
 for f in names.txt names.expected pairs.txt pairs.expected; do shipped[$doc/examples/$f]=examples/$f; done
 want=$(printf '%s\n' bin/namecode bin/revsum "${!shipped[@]}" | sort)

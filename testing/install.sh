@@ -35,6 +35,8 @@ doc=share/doc/namecode-revsum
 declare -A from=([share/man/man1/namecode.1]=man/namecode.1 [share/man/man1/revsum.1]=man/revsum.1
     [$doc/README.md]=README.md [$doc/HACKING.md]=HACKING.md [$doc/LICENSE]=LICENSE
     [$doc/doc/large-inputs.md]=doc/large-inputs.md [$doc/bench/RESULTS.md]=bench/RESULTS.md
+    [$doc/doc/design.md]=doc/design.md [$doc/doc/platforms.md]=doc/platforms.md
+    [$doc/doc/testing.md]=doc/testing.md
     [$doc/bench/chart.svg]=bench/chart.svg)
 for f in names.txt names.expected pairs.txt pairs.expected; do from[$doc/examples/$f]=examples/$f; done
 want=$(printf '%s\n' bin/namecode bin/revsum "${!from[@]}" | sort)

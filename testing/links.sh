@@ -6,7 +6,8 @@
 set -eu
 src=$1
 check=$src/packaging/check-links.sh
-"$check" "$src" README.md HACKING.md doc/large-inputs.md bench/RESULTS.md >/dev/null
+"$check" "$src" README.md HACKING.md doc/design.md doc/large-inputs.md doc/platforms.md doc/testing.md \
+    bench/RESULTS.md >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
