@@ -46,7 +46,7 @@ constexpr command namecode{"namecode", "names", about, "namecode " FILTERS_VERSI
 
 int main(int argc, char **argv)
 {
-    binary_streams();
+    binary_stderr();
     const request asked = read_args(namecode, argc, argv);
     if (asked.what != request::asks::run)
         return answer(namecode, asked);
@@ -55,6 +55,7 @@ int main(int argc, char **argv)
     if ((asked.given & closing_only) != 0)
         return say(namecode, closing);
     gen((asked.given & fold) != 0);
+    grow_pipes();
     auto *const lister = (asked.given & tsv) != 0    ? list_tsv
                          : (asked.given & body) != 0 ? list_name_lines
                                                      : list_names;

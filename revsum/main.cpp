@@ -35,7 +35,7 @@ constexpr command revsum{"revsum", "pairs", about, "revsum " FILTERS_VERSION, op
 
 int main(int argc, char **argv)
 {
-    binary_streams();
+    binary_stderr();
     const request asked = read_args(revsum, argc, argv);
     if (asked.what != request::asks::run)
         return answer(revsum, asked);
@@ -43,6 +43,7 @@ int main(int argc, char **argv)
     // to keep, rather than held in memory.
     if (input_rereadable())
         reread_with(reread_input);
+    grow_pipes();
     const reading how{(asked.given & pairs) == 0, (asked.given & strict) != 0};
     outcome r = sum_input(read_input, write_output, how, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.

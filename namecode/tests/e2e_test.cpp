@@ -1,4 +1,5 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "pipe_size.h"
 #include "pty.h"
 #include "reference.h"
 #include "run.h"
@@ -479,6 +480,23 @@ TEST(NamecodeProgram, CommandLine)
                            {{"--", "-i"}, 2, "", extra("-i")},
                            {{"--header", "--closing", "names.txt"}, 2, "", extra("names.txt")},
                        });
+}
+
+// The pipes on both sides are grown once the program runs (Linux alone).
+TEST(NamecodeProgram, PipesAreGrown)
+{
+    piped_run p = start_piped();
+    const int before = fcntl(p.to.fd, F_GETPIPE_SZ);
+    send(p, "ROBERT\n");
+    std::string want = header + line("ROBERT", "R163");
+    EXPECT_TRUE(same_bytes(want, receive(p, want.size())));
+    const int in = fcntl(p.to.fd, F_GETPIPE_SZ), out = fcntl(p.from.fd, F_GETPIPE_SZ);
+    p.to.close();
+    EXPECT_TRUE(same_bytes(closing, receive(p, closing.size() + 1)));
+    EXPECT_EQ(wait_for(p.proc), 0);
+    const int grown = program.windows ? before : pipe_grown_size();
+    EXPECT_EQ(in, grown);
+    EXPECT_EQ(out, grown);
 }
 
 } // namespace
