@@ -107,7 +107,7 @@ struct scratch_file {
     ~scratch_file()
     {
         close(fd);
-        std::remove(path.c_str());
+        static_cast<void>(std::remove(path.c_str()));
     }
     scratch_file(const scratch_file &) = delete;
     scratch_file &operator=(const scratch_file &) = delete;
