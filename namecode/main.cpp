@@ -2,6 +2,7 @@
 #include "args.h"
 #include "line.h"
 #include "listing.h"
+#include "output.h"
 #include "soundex.h"
 #include "streams.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
         return say(namecode, closing);
     gen((asked.given & fold) != 0);
     grow_pipes();
+    output_file_at(output_offset());
     auto *const lister = (asked.given & tsv) != 0    ? list_tsv
                          : (asked.given & body) != 0 ? list_name_lines
                                                      : list_names;

@@ -1,6 +1,7 @@
 // revsum: sums of pairs of numbers written least significant digit first.
 #include "args.h"
 #include "driver.h"
+#include "output.h"
 #include "seek.h"
 #include "streams.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     if (input_rereadable())
         reread_with(reread_input);
     grow_pipes();
+    output_file_at(output_offset());
     const reading how{(asked.given & pairs) == 0, (asked.given & strict) != 0};
     outcome r = sum_input(read_input, write_output, how, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.

@@ -1,4 +1,5 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "into_file.h"
 #include "pipe_size.h"
 #include "pty.h"
 #include "reference.h"
@@ -480,6 +481,16 @@ TEST(NamecodeProgram, CommandLine)
                            {{"--", "-i"}, 2, "", extra("-i")},
                            {{"--header", "--closing", "names.txt"}, 2, "", extra("names.txt")},
                        });
+}
+
+// A listing of several blocks into a file that holds bytes already, from an
+// odd offset in it or appended after them: the bytes before stay, the
+// listing follows whole.
+TEST(NamecodeProgram, ListingIntoAFileLandsWhereTheFileIsOpened)
+{
+    gen();
+    const std::string input = random_names(4, 30000), want = reference(input);
+    expect_written_at_each_place(input, want);
 }
 
 // The pipes on both sides are grown once the program runs (Linux alone).

@@ -1,4 +1,5 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "into_file.h"
 #include "pipe_size.h"
 #include "pty.h"
 #include "reference.h"
@@ -393,6 +394,15 @@ TEST(RevsumProgram, CommandLine)
                            {{"--", "--pairs"}, 2, "", extra("--pairs")},
                            {{"--", "--strict"}, 2, "", extra("--strict")},
                        });
+}
+
+// Sums of several blocks into a file that holds bytes already, from an odd
+// offset in it or appended after them: the bytes before stay, the sums
+// follow whole.
+TEST(RevsumProgram, SumsIntoAFileLandWhereTheFileIsOpened)
+{
+    const std::string input = random_pairs(5, 300), want = sums_of(input);
+    expect_written_at_each_place(input, want);
 }
 
 // The pipes on both sides are grown once the program runs (Linux alone).
