@@ -194,8 +194,11 @@ places() {
     for build in "$prog" "$old"; do
         "$build" <"$input" | taskset -c "$reader" dd bs=1M status=none | cmp - "$expected" ||
             { echo "bench: $build: wrong output on $input through a pipe" >&2; exit 1; }
-        rm -f "$file" && "$build" <"$input" >"$file" && cmp "$file" "$expected" ||
-            { echo "bench: $build: wrong output on $input into a file" >&2; exit 1; }
+        rm -f "$file"
+        if ! "$build" <"$input" >"$file" || ! cmp "$file" "$expected"; then
+            echo "bench: $build: wrong output on $input into a file" >&2
+            exit 1
+        fi
     done
     timed --prepare "rm -f $file" "$runs" "$runs_dir/$name-places.json" \
         "this pipe" "$prog <$input | $reader_cmd" "$short pipe" "$old <$input | $reader_cmd" \
