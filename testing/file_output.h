@@ -185,3 +185,23 @@ void same_read_errors(Filter run, std::string_view input, const std::vector<std:
             }
     }
 }
+
+// Runs into a file from each of count offsets from first, so that the file's
+// boundaries fall on every byte of the lines near them: each gives the bytes
+// of a pipe, and every write but the first and the last is a block.
+template <class Filter>
+void every_offset(Filter run, std::string_view input, const std::string &want, std::int64_t first,
+                  int count)
+{
+    for (std::int64_t at = first; at < first + count; at++) {
+        memory_file f{static_cast<std::uint64_t>(at), {}, {}};
+        std::size_t taken = 0;
+        into_file to(at);
+        const auto r = run(memory_source(input, reads_of(4093), taken),
+                           file_sink(f, file_fault_cases[0]), [] { return true; });
+        ASSERT_EQ(r.err, 0) << "at " << at;
+        ASSERT_TRUE(f.bytes == want) << "at " << at;
+        ASSERT_EQ(off_blocks(f, out_block), 0U) << "at " << at;
+        ASSERT_TRUE(whole_blocks(f, out_block)) << "at " << at;
+    }
+}

@@ -84,8 +84,8 @@ TEST(FileOutput, WritesEndOnTheFilesBlocksWithTheBytesOfAPipe)
                                            file_sink(f, faults));
                         }
                         const auto where = ::testing::Message()
-                                           << c.what << ", at " << at << ", " << faults.what
-                                           << ", reads of " << chunk;
+                                           << k->name << ", " << c.what << ", at " << at << ", "
+                                           << faults.what << ", reads of " << chunk;
                         ASSERT_EQ(r.failed, side::none) << where;
                         ASSERT_TRUE(f.bytes == want)
                             << where << ": " << f.bytes.size() << " bytes against " << want.size();
@@ -97,6 +97,15 @@ TEST(FileOutput, WritesEndOnTheFilesBlocksWithTheBytesOfAPipe)
                     }
         }
     }
+}
+
+// Names of up to 300 bytes, the file's first boundary on each byte of the
+// lines about it.
+TEST(FileOutput, EveryOffsetNearABoundaryGivesWholeBlocks)
+{
+    gen();
+    const std::string &input = listing_cases()[1].input;
+    every_offset(list_names, input, reference(input), std::int64_t{out_block} - 400, 400);
 }
 
 // A read error leaves the lines of the names that whitespace ended before it,

@@ -82,6 +82,14 @@ TEST(FileOutput, WritesEndOnTheFilesBlocksWithTheBytesOfAPipe)
     }
 }
 
+// Short sums, the file's first boundary on each byte of the lines about it.
+TEST(FileOutput, EveryOffsetNearABoundaryGivesWholeBlocks)
+{
+    const std::string &input = sum_inputs()[0];
+    std::size_t used = 0;
+    every_offset(sum_cases, input, reference_sums(input, used), std::int64_t{out_block} - 64, 64);
+}
+
 // A pair that a strict fault ends, read whole, leaves none of its sum, where
 // the sums before it end anywhere near the file's first boundary.
 TEST(FileOutput, NothingOfAPairThatAStrictFaultEndsGoesOut)
