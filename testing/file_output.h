@@ -66,10 +66,10 @@ inline auto file_sink(memory_file &f, file_faults how)
                     errno = EINTR;
                     return -1;
                 }
-                std::size_t take =
+                std::size_t taking =
                     how.short_every != 0 && calls % how.short_every == 0 ? n / 3 + 1 : n;
-                f.bytes.append(p, take);
-                return static_cast<long>(take);
+                f.bytes.append(p, taking);
+                return static_cast<long>(taking);
             },
             [] { return false; });
     };

@@ -76,9 +76,9 @@ TEST(FileOutput, WritesEndOnTheFilesBlocksWithTheBytesOfAPipe)
                 for (const file_faults &faults : file_fault_cases)
                     for (std::size_t chunk : {std::size_t{4093}, c.input.size()}) {
                         memory_file f{static_cast<std::uint64_t>(at), {}, {}};
-                        std::size_t taken = 0;
                         outcome r{};
                         {
+                            std::size_t taken = 0;
                             into_file to(at);
                             r = list_names(memory_source(c.input, reads_of(chunk), taken),
                                            file_sink(f, faults));

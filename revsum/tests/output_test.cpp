@@ -21,8 +21,7 @@ namespace {
 std::string digits(std::size_t n, std::mt19937 &rng)
 {
     std::string s(n, '0');
-    for (char &c : s)
-        c = static_cast<char>('0' + rng() % 10);
+    std::generate(s.begin(), s.end(), [&] { return static_cast<char>('0' + rng() % 10); });
     return s;
 }
 
@@ -59,9 +58,9 @@ TEST(FileOutput, WritesEndOnTheFilesBlocksWithTheBytesOfAPipe)
                 for (const file_faults &faults : file_fault_cases)
                     for (std::size_t chunk : {std::size_t{4093}, input.size()}) {
                         memory_file f{static_cast<std::uint64_t>(at), {}, {}};
-                        std::size_t taken = 0;
                         outcome r{};
                         {
+                            std::size_t taken = 0;
                             into_file to(at);
                             r = sum_cases(memory_source(input, reads_of(chunk), taken),
                                           file_sink(f, faults));
@@ -104,9 +103,9 @@ TEST(FileOutput, NothingOfAPairThatAStrictFaultEndsGoesOut)
         ASSERT_FALSE(want.message.empty());
         for (std::int64_t at : file_offsets) {
             memory_file f{static_cast<std::uint64_t>(at), {}, {}};
-            std::size_t taken = 0;
             outcome r{};
             {
+                std::size_t taken = 0;
                 into_file to(at);
                 r = sum_input(memory_source(input, reads_of(input.size()), taken),
                               file_sink(f, file_fault_cases[0]), {true, true});
