@@ -5,6 +5,8 @@
 #   --runs N        rounds of one run of each build (10 unless given)
 #   --core N        the core that every timed run is pinned to (the last
 #                   core unless given; BENCH_CORE too)
+#   --reader-core N the core of the reader of a pipe the output goes to (the
+#                   one before the timing core unless given; BENCH_READER_CORE)
 # Builds run on the other cores (BENCH_BUILD_CORES, a taskset list, to choose).
 # Everything a run writes is in bench/out/, which git ignores: the builds,
 # the inputs, each shape's hyperfine JSON in bench/out/PROGRAM/, and the run's,
@@ -13,21 +15,23 @@
 # bench/chart.svg, bench/runs/).
 set -euo pipefail
 program=${program:?}
-usage="usage: bench/$program.sh --against REV [--runs N] [--core N]"
-against='' runs=10 core=${BENCH_CORE:-$(($(nproc) - 1))}
+usage="usage: bench/$program.sh --against REV [--runs N] [--core N] [--reader-core N]"
+against='' runs=10 core=${BENCH_CORE:-$(($(nproc) - 1))} reader=${BENCH_READER_CORE-}
 while [ $# -gt 0 ]; do
     case $1 in
     --against) against=${2?$usage} && shift 2 ;;
     --runs) runs=${2?$usage} && shift 2 ;;
     --core) core=${2?$usage} && shift 2 ;;
+    --reader-core) reader=${2?$usage} && shift 2 ;;
     *) echo "$usage" >&2 && exit 2 ;;
     esac
 done
 [ -n "$against" ] || { echo "$usage" >&2; exit 2; }
 rev=$(git rev-parse --verify --quiet "$against^{commit}") ||
     { echo "bench: $against: no such commit" >&2; exit 2; }
-# Every core but the timing one, unless chosen.
-build_cores=${BENCH_BUILD_CORES:-$(seq -s, 0 $(($(nproc) - 1)) | sed -E "s/(^|,)$core(,|$)/\1/; s/,$//")}
+[ -n "$reader" ] || reader=$((core > 0 ? core - 1 : 1))
+# Every core but the timing one and the reader's, unless chosen.
+build_cores=${BENCH_BUILD_CORES:-$(seq 0 $(($(nproc) - 1)) | grep -vxe "$core" -e "$reader" | paste -sd,)}
 for tool in hyperfine python3 taskset; do
     command -v $tool >/dev/null || { echo "bench: no $tool: run .ci/deps --bench" >&2; exit 1; }
 done
@@ -39,7 +43,7 @@ rm -f "$runs_dir"/*.json "$runs_dir/shapes.tsv"
 started=$SECONDS cores=$(nproc)
 # The script and all it runs on the timing core; builds widen their own.
 taskset -pc "$core" $$ >/dev/null
-echo "bench/$program.sh --against $against --runs $runs, timed on core $core, built on cores $build_cores"
+echo "bench/$program.sh --against $against --runs $runs, timed on core $core, a pipe's reader on core $reader, built on cores $build_cores"
 echo "at the start: $(uptime)"
 echo "the floor: cat to /dev/null of cp copies of a shape's input and expected output, made just before it"
 {
@@ -48,6 +52,8 @@ echo "the floor: cat to /dev/null of cp copies of a shape's input and expected o
     echo "cpu	$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
     echo "cores	$cores"
     echo "core	$core"
+    echo "reader_core	$reader"
+    echo "file_system	$(df --output=fstype "$out" | tail -1)"
     echo "runs	$runs"
     echo "against	$rev"
     echo "this	$(git rev-parse HEAD)$(git diff --quiet HEAD -- . ':!bench' ':!*.md' || echo ' with changes')"
@@ -96,14 +102,17 @@ helper() {
 }
 helper peak
 
-# timed RUNS FILE NAME COMMAND [NAME COMMAND]...: hyperfine's times of each
-# COMMAND, RUNS of them, taken in rounds of one run of each, so that slow
-# spells of a shared machine fall on every command alike; every other round
-# runs them in the reverse order, and a round before the first warms the
-# caches. The rounds' JSON is merged into FILE, as one hyperfine run would
-# write it; hyperfine's notes are shown only if it fails.
+# timed [--prepare CMD] RUNS FILE NAME COMMAND [NAME COMMAND]...: hyperfine's
+# times of each COMMAND, RUNS of them, taken in rounds of one run of each, so
+# that slow spells of a shared machine fall on every command alike; every
+# other round runs them in the reverse order, and a round before the first
+# warms the caches. CMD runs, untimed, before each. The rounds' JSON is merged
+# into FILE, as one hyperfine run would write it; hyperfine's notes are shown
+# only if it fails.
 timed() {
-    local count=$1 file=$2 round forward=() backward=() i
+    local prepare=() round forward=() backward=() i
+    [ "$1" != --prepare ] || { prepare=(--prepare "$2") && shift 2; }
+    local count=$1 file=$2
     shift 2
     for ((i = 1; i < $#; i += 2)); do
         forward+=(-n "${!i}" "${*:i+1:1}")
@@ -111,7 +120,8 @@ timed() {
     done
     for round in $(seq 0 "$count"); do
         if ((round % 2)); then set -- "${forward[@]}"; else set -- "${backward[@]}"; fi
-        hyperfine --style none --runs 1 --export-json "$file.$round" "$@" >/dev/null 2>"$out/hyperfine.log" ||
+        hyperfine --style none --runs 1 "${prepare[@]}" --export-json "$file.$round" "$@" \
+            >/dev/null 2>"$out/hyperfine.log" ||
             { cat "$out/hyperfine.log" >&2; exit 1; }
     done
     rm -f "$file.0"
@@ -171,6 +181,30 @@ pipes() {
     printf 'pipes\t%s\t%s\t%s\t%s\t\t\n' "$name" "$label" "$(stat -c %s "$input")" \
         "$(stat -c %s "$expected")" >>"$runs_dir/shapes.tsv"
     python3 bench/report.py line "$runs_dir/$name.json"
+}
+
+# places NAME INPUT EXPECTED: where users send the output, for the shape NAME
+# timed to /dev/null before: this tree's AVX2 build and REV's through a pipe
+# to a reader of 1 MiB reads on its own core (dd), and into a new file in
+# bench/out (on the file system that run.tsv names), removed before each run.
+# Both builds' output is checked there first.
+places() {
+    local name=$1 input=$2 expected=$3 build file=$out/places.out
+    local reader_cmd="taskset -c $reader dd bs=1M of=/dev/null status=none"
+    for build in "$prog" "$old"; do
+        "$build" <"$input" | taskset -c "$reader" dd bs=1M status=none | cmp - "$expected" ||
+            { echo "bench: $build: wrong output on $input through a pipe" >&2; exit 1; }
+        rm -f "$file"
+        if ! "$build" <"$input" >"$file" || ! cmp "$file" "$expected"; then
+            echo "bench: $build: wrong output on $input into a file" >&2
+            exit 1
+        fi
+    done
+    timed --prepare "rm -f $file" "$runs" "$runs_dir/$name-places.json" \
+        "this pipe" "$prog <$input | $reader_cmd" "$short pipe" "$old <$input | $reader_cmd" \
+        "this file" "$prog <$input >$file" "$short file" "$old <$input >$file"
+    rm -f "$file"
+    python3 bench/report.py places "$runs_dir/$name-places.json"
 }
 
 # plain NAME INPUT: the straightforward scanf/printf version against this

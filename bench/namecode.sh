@@ -18,9 +18,12 @@
 #              out here;
 #   pipes      the 8,000,000 names through cat | namecode | cat, against the
 #              input and the listing each through cat | cat.
+# The 8,000,000 names and the name of 256 MiB are also timed where users send
+# the listing, this tree's AVX2 build against REV's: through a pipe to a
+# reader of 1 MiB reads on a core of its own, and into a new file.
 # Then peak memory on the names and on the 1 GiB name. Inputs and listings
 # (4.8 GB measured, du -cb) stay in bench/out for the next run.
-# Usage: bench/namecode.sh --against REV [--runs N] [--core N]
+# Usage: bench/namecode.sh --against REV [--runs N] [--core N] [--reader-core N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=namecode
@@ -54,12 +57,14 @@ done
 for n in 2 4 8; do
     shape names "names-${n}m" "${n},000,000 names" "$out/names-${n}m.txt" "$out/names-${n}m.expected"
 done
+places names-8m "$out/names-8m.txt" "$out/names-8m.expected"
 plain names-8m "$out/names-8m.txt"
 shape realistic realistic "8,000,000 realistic names" "$out/realistic.txt" "$out/realistic.expected"
 for mib in 256 512 1024; do
     shape 'long name' "long-$mib" "one name of $mib MiB between two short ones" "$out/long-$mib.txt" \
         "$out/long-$mib.expected"
 done
+places long-256 "$out/long-256.txt" "$out/long-256.expected"
 pipes names-pipes "8,000,000 names through pipes" "$out/names-8m.txt" "$out/names-8m.expected"
 peak "8,000,000 names" "$out/names-8m.txt"
 peak "one 1 GiB name" "$out/long-1024.txt"

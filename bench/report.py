@@ -4,6 +4,8 @@
   report.py merge FILE IN...  hyperfine's JSON files IN, each of one run of the
                            same commands, merged into FILE as one of all the runs
   report.py line FILE      one shape's line of the script's output
+  report.py places FILE    the line of a shape's times through a pipe and into
+                           a file
   report.py gather PROGRAM bench/out/PROGRAM/ (run.tsv, shapes.tsv and a
                            hyperfine JSON a shape) into bench/out/PROGRAM.json
   report.py --update       bench/out/PROGRAM.json of each program that has one
@@ -74,6 +76,16 @@ def line(path):
             f"{ratio(t['this portable'], t['floor'])} of it")
 
 
+def places_line(path):
+    results = json.load(open(path))["results"]
+    t = medians(results)
+    name = os.path.basename(path).removesuffix("-places.json")
+    rev = next(r["command"] for r in results if not r["command"].startswith("this ")).rsplit(" ", 1)[0]
+    return (f"{name}: this / {rev}: through a pipe {paired(results, 'pipe', rev)} "
+            f"({t['this pipe']:.4f} s against {t[rev + ' pipe']:.4f} s), into a new file "
+            f"{paired(results, 'file', rev)} ({t['this file']:.4f} s against {t[rev + ' file']:.4f} s)")
+
+
 def merge(path, parts):
     results = {}
     for part in parts:
@@ -112,6 +124,8 @@ def gather(program):
                  "results": json.load(open(f"{folder}/{name}.json"))["results"]}
         if os.path.exists(f"{folder}/{name}-plain.json"):
             shape["plain"] = json.load(open(f"{folder}/{name}-plain.json"))["results"]
+        if os.path.exists(f"{folder}/{name}-places.json"):
+            shape["places"] = json.load(open(f"{folder}/{name}-places.json"))["results"]
         run["shapes"].append(shape)
     with open(f"{OUT}/{program}.json", "w") as f:
         json.dump(run, f, indent=1)
@@ -165,6 +179,23 @@ def tables(run):
             lines.append(f"| {g}, {size(first['in'])} to {size(last['in'])} ({last['in'] / first['in']:.1f}x) "
                          f"| {ratio(b['this AVX2'], a['this AVX2'])} "
                          f"| {ratio(b['this portable'], a['this portable'])} |")
+        lines.append("")
+    placed = [s for s in shapes if "places" in s]
+    if placed:
+        fs = run.get("file_system", "a local file system")
+        lines += [f"Where the output goes: to `/dev/null` as above, through a pipe to `dd bs=1M` "
+                  f"on core {run.get('reader_core', '?')}, and into a new file ({fs}), "
+                  f"the AVX2 builds:", "",
+                  f"| input | /dev/null: this / {rev} | pipe: this / {rev} | new file: this / {rev} "
+                  f"| /dev/null | pipe | new file | {rev}: pipe | {rev}: new file |",
+                  "|---|---|---|---|---|---|---|---|---|"]
+        for s in placed:
+            t, p = medians(s["results"]), medians(s["places"])
+            lines.append(
+                f"| {s['label']} | **{paired(s['results'], 'AVX2', rev)}** "
+                f"| **{paired(s['places'], 'pipe', rev)}** | **{paired(s['places'], 'file', rev)}** "
+                f"| {t['this AVX2']:.4f} s | {p['this pipe']:.4f} s | {p['this file']:.4f} s "
+                f"| {p[rev + ' pipe']:.4f} s | {p[rev + ' file']:.4f} s |")
         lines.append("")
     plain = [(medians(s["plain"]), s["label"]) for s in shapes if "plain" in s]
     notes = []
@@ -280,6 +311,8 @@ def main():
         merge(args[1], args[2:])
     elif args[:1] == ["line"] and len(args) == 2:
         print(line(args[1]))
+    elif args[:1] == ["places"] and len(args) == 2:
+        print(places_line(args[1]))
     elif args[:1] == ["gather"] and len(args) == 2:
         gather(args[1])
     elif args == ["--update"]:

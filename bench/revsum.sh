@@ -16,10 +16,14 @@
 #          gen_pairs huge-sum;
 #   pipes  the 1,000 long pairs through cat | revsum | cat, against the input
 #          and the sums each through cat | cat.
+# The 1,000 long pairs, the 10,000,000 short pairs and the pair of 256 MiB
+# operands are also timed where users send the sums, this tree's AVX2 build
+# against REV's: through a pipe to a reader of 1 MiB reads on a core of its
+# own, and into a new file.
 # Then peak memory on the long pairs, on two 1,000,000-digit operands, and on
 # the huge pair from the file and from a pipe. Inputs and sums (2.5 GB
 # measured, du -cb) stay in bench/out for the next run.
-# Usage: bench/revsum.sh --against REV [--runs N] [--core N]
+# Usage: bench/revsum.sh --against REV [--runs N] [--core N] [--reader-core N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=revsum
@@ -53,14 +57,17 @@ made "$big" pair_1m
 shape 'long pairs' long-250 "250 long pairs" "$out/long-250.txt" "$out/long-250.expected"
 shape 'long pairs' long-500 "500 long pairs" "$out/long-500.txt" "$out/long-500.expected"
 shape 'long pairs' long-1000 "1,000 long pairs" "$out/long-1000.txt" "$out/long-1000.expected" 1.4x 2.5x
+places long-1000 "$out/long-1000.txt" "$out/long-1000.expected"
 plain long-1000 "$out/long-1000.txt"
 shape 'short pairs' short-2500 "2,500,000 short pairs" "$out/short-2500.txt" "$out/short-2500.expected"
 shape 'short pairs' short-5000 "5,000,000 short pairs" "$out/short-5000.txt" "$out/short-5000.expected"
 shape 'short pairs' short-10000 "10,000,000 short pairs" "$out/short-10000.txt" "$out/short-10000.expected" 4.5x 12x
+places short-10000 "$out/short-10000.txt" "$out/short-10000.expected"
 plain short-10000 "$out/short-10000.txt"
 shape 'huge pair' huge-64 "one pair of 64 MiB operands" "$out/huge-64.txt" "$out/huge-64.expected"
 shape 'huge pair' huge-128 "one pair of 128 MiB operands" "$out/huge-128.txt" "$out/huge-128.expected"
 shape 'huge pair' huge-256 "one pair of 256 MiB operands" "$out/huge-256.txt" "$out/huge-256.expected" 2.0x 4x
+places huge-256 "$out/huge-256.txt" "$out/huge-256.expected"
 pipes long-pipes "1,000 long pairs through pipes" "$out/long-1000.txt" "$out/long-1000.expected"
 peak "1,000 long pairs" "$out/long-1000.txt"
 peak "two 1,000,000-digit operands" "$big"

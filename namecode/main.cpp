@@ -2,6 +2,7 @@
 #include "args.h"
 #include "line.h"
 #include "listing.h"
+#include "output.h"
 #include "soundex.h"
 #include "streams.h"
 
@@ -47,7 +48,7 @@ constexpr command namecode{
 
 int main(int argc, char **argv)
 {
-    binary_streams();
+    binary_stderr();
     const request asked = read_args(namecode, argc, argv);
     if (asked.what != request::asks::run)
         return answer(namecode, asked);
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
     if ((asked.given & closing_only) != 0)
         return say(namecode, closing);
     gen((asked.given & fold) != 0);
+    grow_pipes();
+    output_file_at(output_offset());
     auto *const lister = (asked.given & tsv) != 0    ? list_tsv
                          : (asked.given & body) != 0 ? list_name_lines
                                                      : list_names;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -10,11 +11,20 @@ using sink = std::function<long(const char *p, std::size_t n)>;
 
 struct output {
     const sink &out;
-    std::size_t len; // bytes waiting in the buffer
-    int err;         // the errno of the first failed write, or 0
+    std::size_t len;        // bytes waiting in the buffer
+    int err;                // the errno of the first failed write, or 0
+    std::uint64_t sent = 0; // bytes handed to out before those, past 4 GiB on every system
 };
 
 constexpr std::size_t out_block = std::size_t{128} * 1024;
+
+// Where standard output is a regular file, offset is where in it the next
+// byte goes: from then on every write but the last, and those before a read
+// that would wait, ends on one of the file's out_block boundaries, which a
+// file system takes faster, and what is past the boundary moves to the
+// buffer's start. Negative where it is not a file, as at start: the buffer
+// is written whole.
+void output_file_at(std::int64_t offset);
 
 // Room for n more bytes, n at most out_block; commit says how many were used.
 char *reserve(output &o, std::size_t n);
@@ -24,7 +34,9 @@ const char *room_end();
 // Buffers s. A full buffer sends its whole lines and keeps the partial one, so
 // that no line shorter than a block goes out before it has ended; a partial
 // line that fills the buffer alone goes out as it is. A string of a block or
-// more goes out from where it is, after the buffer.
+// more goes out from where it is, after the buffer; into a file, after the
+// buffer filled from it up to the file's next boundary, in whole blocks, and
+// its rest is buffered.
 void put(output &o, std::string_view s);
 // Writes s whole, unless a write has failed.
 void send(output &o, std::string_view s);

@@ -2,6 +2,7 @@
 #include "args.h"
 #include "driver.h"
 #include "fault.h"
+#include "output.h"
 #include "reread.h"
 #include "seek.h"
 #include "streams.h"
@@ -39,13 +40,15 @@ constexpr command revsum{"revsum", "pairs", about, "revsum (namecode-revsum) " F
 
 int main(int argc, char **argv)
 {
-    binary_streams();
+    binary_stderr();
     const request asked = read_args(revsum, argc, argv);
     if (asked.what != request::asks::run)
         return answer(revsum, asked);
     // A file is read a second time where a pair's first operand is too long
     // to keep, rather than held in memory.
     const rereader again = input_rereadable() ? rereader(reread_input) : rereader();
+    grow_pipes();
+    output_file_at(output_offset());
     const reading how{(asked.given & pairs) == 0, (asked.given & strict) != 0};
     outcome r = sum_input(read_input, again, write_output, how, input_ready);
     // Whoever reads a seekable input next starts just after the last byte used.

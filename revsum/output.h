@@ -18,6 +18,14 @@ struct output {
 
 constexpr std::size_t out_block = std::size_t{128} * 1024;
 
+// Where standard output is a regular file, offset is where in it the next
+// byte goes: from then on every write but the last, and those before a read
+// that would wait, ends on one of the file's out_block boundaries, which a
+// file system takes faster, and what is past the boundary moves to the
+// buffer's start. Negative where it is not a file, as at start: the buffer
+// is written whole.
+void output_file_at(std::int64_t offset);
+
 // Room for n more bytes, n at most out_block; commit says how many were used.
 char *reserve(output &o, std::size_t n);
 void commit(output &o, const char *end);

@@ -40,7 +40,11 @@ int error_number(DWORD e)
 
 } // namespace
 
-void binary_streams() { static_cast<void>(_setmode(_fileno(stderr), _O_BINARY)); }
+void binary_stderr() { static_cast<void>(_setmode(_fileno(stderr), _O_BINARY)); }
+
+void grow_pipes(int) {}
+
+std::int64_t output_offset() { return -1; }
 
 long read_input(char *p, std::size_t n)
 {
@@ -83,6 +87,7 @@ bool input_ready()
 
 #include "retry.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,9 +105,61 @@ bool wait_for(int fd, short events)
     return r > 0;
 }
 
+#ifdef __linux__
+
+// The largest pipe the system lets a process without privilege ask for, at
+// most pipe_most, or 0 when that cannot be read.
+int pipe_limit(int pipe_most)
+{
+    int fd = open("/proc/sys/fs/pipe-max-size", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[24] = {};
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    long most = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9' && most < pipe_most; i++)
+        most = most * 10 + (text[i] - '0');
+    return static_cast<int>(most < pipe_most ? most : pipe_most);
+}
+
+// Asks for pipe_most, then for the system's limit where pipe_most is past it.
+void grow_pipe(int fd, int pipe_most)
+{
+    int now = fcntl(fd, F_GETPIPE_SZ); // fails where fd is no pipe
+    if (now < 0 || now >= pipe_most || fcntl(fd, F_SETPIPE_SZ, pipe_most) >= 0 || errno != EPERM)
+        return;
+    int most = pipe_limit(pipe_most);
+    if (most > now)
+        static_cast<void>(fcntl(fd, F_SETPIPE_SZ, most));
+}
+
+#endif
+
 } // namespace
 
-void binary_streams() {}
+void binary_stderr() {}
+
+void grow_pipes(int most)
+{
+#ifdef __linux__
+    int e = errno; // a refusal leaves no trace
+    grow_pipe(STDIN_FILENO, most);
+    grow_pipe(STDOUT_FILENO, most);
+    errno = e;
+#endif
+}
+
+std::int64_t output_offset()
+{
+    struct stat st = {};
+    if (fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    bool append = flags >= 0 && (flags & O_APPEND) != 0; // each write lands at the end
+    off_t at = lseek(STDOUT_FILENO, 0, append ? SEEK_END : SEEK_CUR);
+    return at < 0 ? -1 : static_cast<std::int64_t>(at);
+}
 
 long read_input(char *p, std::size_t n)
 {

@@ -1,4 +1,6 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "into_file.h"
+#include "pipe_size.h"
 #include "pty.h"
 #include "reference.h"
 #include "run.h"
@@ -521,6 +523,33 @@ TEST(NamecodeProgram, CommandLine)
                            {{"--", "-i"}, 2, "", extra("-i")},
                            {{"--header", "--closing", "names.txt"}, 2, "", extra("names.txt")},
                        });
+}
+
+// A listing of several blocks into a file that holds bytes already, from an
+// odd offset in it or appended after them: the bytes before stay, the
+// listing follows whole.
+TEST(NamecodeProgram, ListingIntoAFileLandsWhereTheFileIsOpened)
+{
+    gen();
+    const std::string input = random_names(4, 30000), want = reference(input);
+    expect_written_at_each_place(input, want);
+}
+
+// The pipes on both sides are grown once the program runs (Linux alone).
+TEST(NamecodeProgram, PipesAreGrown)
+{
+    piped_run p = start_piped();
+    const int before = fcntl(p.to.fd, F_GETPIPE_SZ);
+    send(p, "ROBERT\n");
+    std::string want = header + line("ROBERT", "R163");
+    EXPECT_TRUE(same_bytes(want, receive(p, want.size())));
+    const int in = fcntl(p.to.fd, F_GETPIPE_SZ), out = fcntl(p.from.fd, F_GETPIPE_SZ);
+    p.to.close();
+    EXPECT_TRUE(same_bytes(closing, receive(p, closing.size() + 1)));
+    EXPECT_EQ(wait_for(p.proc), 0);
+    const int grown = program.windows ? before : pipe_grown_size();
+    EXPECT_EQ(in, grown);
+    EXPECT_EQ(out, grown);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Fuzz target: arbitrary bytes through the listing, read whole and in reads of
-// random sizes with the input idle now and then, held to the reference
-// listing, on every path the processor runs (AVX-512, AVX2 or NEON where it
-// has them, and the portable path), with the case folded (-i) and without.
+// random sizes with the input idle now and then, and into a file whose block
+// boundary falls inside the listing, held to the reference listing, on every
+// path the processor runs (AVX-512, AVX2 or NEON where it has them, and the
+// portable path), with the case folded (-i) and without.
 #include "dispatch.h"
+#include "file_sink.h"
 #include "reference.h"
 #include "scoped_path.h"
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 // Stops the run on a mismatch, saying which.
@@ -50,6 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                          ? listed_by(input, chunk, ready, nullptr, list_tsv)
                                          : listed(input, 4093, nullptr, list_tsv);
             check(tsv_pieces == tsv, "tab-separated lines read in pieces");
+            // Into a file from an offset that puts its first boundary in the listing,
+            // the file taking part of a write or cut short by a signal now and then.
+            const std::size_t near = std::min(want.size(), out_block);
+            const auto at = static_cast<std::int64_t>(out_block - rng() % (near + 1));
+            memory_file f{static_cast<std::uint64_t>(at), {}, {}};
+            {
+                const into_file to(at);
+                std::size_t taken = 0;
+                const file_faults &faults = file_fault_cases[rng() % std::size(file_fault_cases)];
+                list_names(memory_source(
+                               input,
+                               [&] { return input.size() < 4096 ? chunk() : std::size_t{4093}; },
+                               taken),
+                           file_sink(f, faults), ready);
+            }
+            check(f.bytes == want, "listing into a file");
         });
     }
     return 0;

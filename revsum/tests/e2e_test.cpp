@@ -1,4 +1,6 @@
 // The built program, run on input bytes and compared with the expected bytes.
+#include "into_file.h"
+#include "pipe_size.h"
 #include "pty.h"
 #include "reference.h"
 #include "run.h"
@@ -279,7 +281,7 @@ TEST(RevsumProgram, LostOutputIsReported)
 TEST(RevsumProgram, ReaderThatLeavesEarlyEndsTheRun)
 {
     std::string pairs = "99999999999";
-    for (int i = 0; i < 200000; i++)
+    for (int i = 0; i < 400000; i++) // more sums than a pipe grown to 1 MiB holds
         pairs += " 12 345";
     const run_result failed{"", "revsum: write error: Broken pipe\n", 1};
     // Windows has no signal for it: the failed write is reported.
@@ -422,6 +424,31 @@ TEST(RevsumProgram, CommandLine)
             {{"--", "--pairs"}, 2, "", extra("--pairs")},
             {{"--", "--strict"}, 2, "", extra("--strict")},
         });
+}
+
+// Sums of several blocks into a file that holds bytes already, from an odd
+// offset in it or appended after them: the bytes before stay, the sums
+// follow whole.
+TEST(RevsumProgram, SumsIntoAFileLandWhereTheFileIsOpened)
+{
+    const std::string input = random_pairs(5, 300), want = sums_of(input);
+    expect_written_at_each_place(input, want);
+}
+
+// The pipes on both sides are grown once the program runs (Linux alone).
+TEST(RevsumProgram, PipesAreGrown)
+{
+    piped_run p = start_piped();
+    const int before = fcntl(p.to.fd, F_GETPIPE_SZ);
+    send(p, "2\n24 1\n");
+    EXPECT_EQ(receive(p, 3), "34\n");
+    const int in = fcntl(p.to.fd, F_GETPIPE_SZ), out = fcntl(p.from.fd, F_GETPIPE_SZ);
+    send(p, "9 8\n");
+    EXPECT_EQ(receive(p, 3), "71");
+    EXPECT_EQ(wait_for(p.proc), 0);
+    const int grown = program.windows ? before : pipe_grown_size();
+    EXPECT_EQ(in, grown);
+    EXPECT_EQ(out, grown);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // Fuzz target: arbitrary bytes through the driver, read whole and in reads of
-// random sizes with the input idle now and then, held to the reference driver,
-// down to the bytes left unused; and the lookahead adder held to the column
-// loop on slices of the input. All of it on each path the processor can run.
+// random sizes with the input idle now and then, and into a file whose block
+// boundary falls inside the sums, held to the reference driver, down to the
+// bytes left unused; and the lookahead adder held to the column loop on
+// slices of the input. All of it on each path the processor can run.
+#include "file_sink.h"
 #include "held.h"
 #include "reference.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -62,6 +65,24 @@ void check_paths(const std::string &input, std::string_view bytes, const std::st
     auto ready = [&] { return rng() % 3 != 0; };
     ran pieces = input.size() < 4096 ? drive(input, small, ready) : drive(input, reads_of(4093));
     check(output_and_used(pieces) == std::pair{want, used}, "sums read in pieces");
+    // Into a file from an offset that puts its first boundary in the sums, the
+    // file taking part of a write or cut short by a signal now and then.
+    const std::size_t near = std::min(want.size(), out_block);
+    const auto starts_at = static_cast<std::int64_t>(out_block - rng() % (near + 1));
+    memory_file f{static_cast<std::uint64_t>(starts_at), {}, {}};
+    {
+        const into_file to(starts_at);
+        std::size_t taken = 0;
+        const file_faults &faults = file_fault_cases[rng() % std::size(file_fault_cases)];
+        check(
+            sum_cases(memory_source(
+                          input, [&] { return input.size() < 4096 ? small() : std::size_t{4093}; },
+                          taken),
+                      file_sink(f, faults), ready)
+                    .failed == side::none,
+            "a run into a file failed");
+    }
+    check(f.bytes == want, "sums into a file");
     check_strict(input, strict, rng, cap);
 
     // Any two slices of the input as operands, at any starting column.

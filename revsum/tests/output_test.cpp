@@ -1,0 +1,142 @@
+// The sums written into a regular file at any offset: every write but the
+// last, and those before a read that would wait, ends on one of the file's
+// block boundaries, with the bytes, the lines written before each wait and
+// the errors of a run into a pipe, and nothing of a pair that a strict fault
+// ends.
+#include "file_output.h"
+#include "output.h"
+#include "reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string digits(std::size_t n, std::mt19937 &rng)
+{
+    std::string s(n, '0');
+    std::generate(s.begin(), s.end(), [&] { return static_cast<char>('0' + rng() % 10); });
+    return s;
+}
+
+// count pairs, after their count, of operands of 1 to most digits each.
+std::string pairs(std::size_t count, std::size_t most, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string s = std::to_string(count) + "\n";
+    for (std::size_t i = 0; i < count; i++)
+        s.append(digits(1 + rng() % most, rng)).append(" ").append(digits(1 + rng() % most, rng)) +=
+            '\n';
+    return s;
+}
+
+// Sums that a window gives, sums longer than the room asked for at once, and
+// one of more than two blocks.
+const std::string (&sum_inputs())[3]
+{
+    static const std::string inputs[] = {
+        pairs(60000, 20, 1),
+        pairs(20, 99999, 2),
+        pairs(1, 2 * out_block + 99, 3),
+    };
+    return inputs;
+}
+
+TEST(FileOutput, WritesEndOnTheFilesBlocksWithTheBytesOfAPipe)
+{
+    for (const std::string &input : sum_inputs()) {
+        std::size_t used = 0;
+        const std::string want = reference_sums(input, used);
+        on_each_path([&] {
+            for (std::int64_t at : file_offsets)
+                for (const file_faults &faults : file_fault_cases)
+                    for (std::size_t chunk : {std::size_t{4093}, input.size()}) {
+                        memory_file f{static_cast<std::uint64_t>(at), {}, {}};
+                        outcome r{};
+                        {
+                            std::size_t taken = 0;
+                            into_file to(at);
+                            r = sum_cases(memory_source(input, reads_of(chunk), taken),
+                                          file_sink(f, faults));
+                        }
+                        const auto where = ::testing::Message()
+                                           << path().name << ", " << input.size()
+                                           << " bytes in, at " << at << ", " << faults.what
+                                           << ", reads of " << chunk;
+                        ASSERT_EQ(r.failed, side::none) << where;
+                        ASSERT_TRUE(f.bytes == want)
+                            << where << ": " << f.bytes.size() << " bytes against " << want.size();
+                        ASSERT_EQ(off_blocks(f, out_block), 0U) << where;
+                        if (faults.short_every == 0 && faults.interrupt_every == 0) {
+                            ASSERT_TRUE(whole_blocks(f, out_block)) << where;
+                        }
+                    }
+        });
+    }
+}
+
+// Short sums, the file's first boundary on each byte of the lines about it.
+TEST(FileOutput, EveryOffsetNearABoundaryGivesWholeBlocks)
+{
+    const std::string &input = sum_inputs()[0];
+    std::size_t used = 0;
+    every_offset(sum_cases, input, reference_sums(input, used), std::int64_t{out_block} - 64, 64);
+}
+
+// A pair that a strict fault ends, read whole, leaves none of its sum, where
+// the sums before it end anywhere near the file's first boundary.
+TEST(FileOutput, NothingOfAPairThatAStrictFaultEndsGoesOut)
+{
+    std::mt19937 rng(4);
+    const std::string faulty = digits(3000, rng) + " " + digits(2000, rng) + "x\n";
+    for (std::size_t before : {std::size_t{9000}, std::size_t{9300}, std::size_t{9600}}) {
+        std::string input = pairs(before, 20, 5);
+        input.replace(0, input.find('\n'), std::to_string(before + 1));
+        input += faulty;
+        const strict_sums want = reference_strict(input, true);
+        ASSERT_FALSE(want.message.empty());
+        for (std::int64_t at : file_offsets) {
+            memory_file f{static_cast<std::uint64_t>(at), {}, {}};
+            outcome r{};
+            {
+                std::size_t taken = 0;
+                into_file to(at);
+                r = sum_input(memory_source(input, reads_of(input.size()), taken), {},
+                              file_sink(f, file_fault_cases[0]), {true, true});
+            }
+            EXPECT_EQ(r.failed, side::bad_input) << before << " pairs before, at " << at;
+            EXPECT_EQ(reason(r.bad), want.message) << before << " pairs before, at " << at;
+            EXPECT_TRUE(f.bytes == want.out)
+                << before << " pairs before, at " << at << ": " << f.bytes.size()
+                << " bytes against " << want.out.size();
+        }
+    }
+}
+
+// The same up to the last line feed.
+std::string_view whole_lines(std::string_view s) { return s.substr(0, s.rfind('\n') + 1); }
+
+// A read error gives the same error and the same whole sums as into a pipe.
+TEST(FileOutput, ReadErrorLeavesTheSumsOfAPipe)
+{
+    const std::string &input = sum_inputs()[0];
+    same_read_errors(sum_cases, input, {1000, out_block + 17, input.size() / 2},
+                     [](const std::string &pipe, const std::string &file) {
+                         return whole_lines(file) == whole_lines(pipe);
+                     });
+}
+
+TEST(FileOutput, SumsGoOutBeforeEachWaitAsIntoAPipe)
+{
+    same_before_each_wait(sum_cases, sum_inputs()[0]);
+}
+
+TEST(FileOutput, WriteErrorsAreThoseOfAPipe) { same_write_errors(sum_cases, sum_inputs()[1]); }
+
+} // namespace
