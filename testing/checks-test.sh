@@ -2,8 +2,8 @@
 # Holds testing/quotes.sh and testing/facts.sh to what they are for: each
 # passes on the documents as they are, and fails, saying what is wrong, on a
 # copy of them with one fact made wrong: a message quoted or left out, an
-# example's output, the synopsis, a figure of the layout, an option, a
-# section's name, a tool that SEE ALSO must name.
+# example's output, the synopsis, a figure of the layout, an option, an exit
+# status, a message's form, a section's name, a tool that SEE ALSO must name.
 # Usage: testing/checks-test.sh SOURCE_DIR NAMECODE REVSUM
 set -eu
 src=$(cd "$1" && pwd)
@@ -55,7 +55,12 @@ quotes|man/namecode.1|s/^\( *ROBERT *\)R163$/\1R164/|man/namecode.1: 'printf 'RO
 quotes|man/namecode.1|s/" NAMES$/" FILE/|man/namecode.1's SYNOPSIS ('namecode [OPTION]... < FILE ') is not the usage line ('namecode [OPTION]... < NAMES')
 quotes|man/namecode.1|s/from column 34/from column 35/|namecode.1's name line (9 spaces, a field of 25, the code at 35) is not namecode's
 quotes|packaging/windows/README.txt|s/(namecode --ign,/(namecode --igx,/|packaging/windows/README.txt quotes 'namecode --igx', which namecode does not take
+quotes|man/namecode.1|s/^\.B \\-\\-closing$/.B \\-\\-close/|man/namecode.1's options are not --help's, in its order:
 facts|packaging/windows/README.txt|/^  --closing /d|namecode's options in README.txt and in man/namecode.1 differ:
+facts|packaging/windows/README.txt|/^  2   a usage error/d|exit statuses in README.txt and in man/namecode.1 differ:
+facts|packaging/windows/README.txt|s/"namecode: write error: No space/"namecode: output error: No space/|README.txt's message form 'namecode: output error: ' is not in man/namecode.1
+facts|packaging/windows/README.txt|s/left-justified in 25 columns/left-justified in 24 columns/|a name's line in README.txt ('nine 24') and in man/namecode.1 ('nine 25') differ
+facts|debian/control|s/--body, --header and --closing,/--body, --bodies, --header and --closing,/|debian/control's description names --bodies, which neither manual page gives
 facts|man/revsum.1|s/^\.SH EXIT STATUS$/.SH EXIT CODES/|man/revsum.1: section out of order or unknown: EXIT_CODES
 facts|man/namecode.1|/^\.BR parallel (1),$/d|man/namecode.1 cites or runs parallel(1), which its SEE ALSO does not name
 CASES
