@@ -2,6 +2,9 @@
 # Tests packaging/check-release.sh without making a release:
 # - its comparison (--compare) on two small dist/ folders: the same pass; one
 #   byte changed in one file, or a file in one alone, fails naming the file;
+# - the check, its release step a stand-in (CHECK_RELEASE_STEP) that makes
+#   a small dist/: two releases that differ fail it, and so does a
+#   SHA256SUMS that leaves a file out, and it leaves nothing behind;
 # - a check stopped by SIGINT or SIGTERM to its process group (as Ctrl-C and
 #   CI's timeout send them), once it has made its user, its tmpfs and its
 #   folder, with the tmpfs still in use by a process that outlives the check:
@@ -44,6 +47,42 @@ compared 1 'the two releases differ in: namecode-revsum-1.tar.gz'
 cp "$scratch/a/namecode-revsum-1.tar.gz" "$f"
 rm "$scratch/b/SHA256SUMS"
 compared 1 'the two releases hold different files: SHA256SUMS'
+cp "$scratch/a/SHA256SUMS" "$scratch/b/"
+touch "$scratch/b/namecode-revsum-1.deb"
+compared 1 'the two releases hold different files: namecode-revsum-1.deb'
+
+# released SAID STEP: the check, with STEP (a shell script run in each
+# clone) in place of the release, fails and says SAID: it compares the two
+# releases, and holds SHA256SUMS to every file, before it looks at anything
+# else of them; and, failing, it leaves no user, mount or folder behind. The
+# first clone, root's, tells where it is.
+released() {
+    local status=0 pid top left
+    rm -f "$scratch/where"
+    # shellcheck disable=SC2016 # expanded by the step
+    printf '#!/bin/sh\n[ "$(id -u)" -ne 0 ] || pwd >"%s"\n%s\n' "$scratch/where" "$2" >"$scratch/release-step"
+    chmod 755 "$scratch/release-step"
+    CHECK_RELEASE_STEP=$scratch/release-step "$check" >"$scratch/check.log" 2>&1 &
+    pid=$!
+    wait "$pid" || status=$?
+    top=$(cat "$scratch/where" 2>/dev/null) && top=${top%/a/namecode-revsum}
+    left=$(
+        ! id "check-release-$pid" >/dev/null 2>&1 || echo "user check-release-$pid,"
+        [ -z "$top" ] || awk -v top="$top" 'index($5, top) == 1 { printf "mount %s, ", $5 }' /proc/self/mountinfo
+        [ -z "$top" ] || [ ! -e "$top" ] || echo "folder $top"
+    )
+    if [ "$status" -eq 0 ] || ! grep -qxF "$1" "$scratch/check.log" || [ -n "$left" ]; then
+        fail "a release made by '$2': status $status, ${left:+left: ${left//$'\n'/ } }without '$1' in its output?"
+        cat "$scratch/check.log"
+    fi
+    # What a failed case left is removed here.
+    [ -z "$top" ] || ! mountpoint -q "$top/second" || umount -l "$top/second"
+    ! id "check-release-$pid" >/dev/null 2>&1 || userdel "check-release-$pid"
+    [ -z "$top" ] || rm -rf --one-file-system "$top"
+}
+released 'the two releases differ in: a' 'mkdir dist && id -u >dist/a'
+released 'SHA256SUMS does not name every file of dist/' \
+    'mkdir dist && echo a >dist/a && echo b >dist/b && cd dist && sha256sum a >SHA256SUMS'
 
 # The stand-in release step: as root (the first release), done at once; as
 # the check's user (the second), it says who and where it is, then runs till

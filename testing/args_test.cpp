@@ -69,6 +69,12 @@ TEST(Args, EachReadStartsAfresh)
         {{"x", "-bi-", "--bogus"}, asks::wrong, 0, "invalid option -- '-'"},
         {{"-h-x"}, asks::help, 0, ""},
         {{"-x-h"}, asks::wrong, 0, "invalid option -- 'x'"},
+        // An operand is no group, whatever dashes it holds.
+        {{"my-names.txt"},
+         asks::wrong,
+         0,
+         "extra operand 'my-names.txt'\ntest: names are read from standard input, as in: test < "
+         "names.txt"},
         {{"-b", "--", "-i-b"},
          asks::wrong,
          0,

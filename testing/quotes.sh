@@ -216,11 +216,13 @@ done
 # or more, apart from the single space between words.
 for program in namecode revsum; do
     groff -man -Tascii -P-cbou "$src/man/$program.1" >rendered
-    examples "$src/man/$program.1" roff | grep "$(printf '\t')" | while IFS= read -r line; do
+    # The loops read files, not pipes, so that fail runs in this shell.
+    examples "$src/man/$program.1" roff | grep "$(printf '\t')" >tabbed || true
+    while IFS= read -r line; do
         pattern="*$(printf '%s' "$line" | sed 's/[][*?\\]/\\&/g; s/\t/  */g')"
         matches "$pattern" rendered ||
             fail "man/$program.1 renders '$(printf '%s' "$line" | sed 's/\t/<TAB>/g')' without a gap"
-    done
+    done <tabbed
 done
 
 # Options quoted after a program's name are its own: each is taken before
@@ -230,13 +232,13 @@ options_after() {
 }
 for doc in man/namecode.1 man/revsum.1 README.md doc/large-inputs.md packaging/windows/README.txt \
     debian/control; do
-    case $doc in *.1) roff <"$src/$doc" ;; *) cat "$src/$doc" ;; esac | options_after | sort -u |
-        while read -r program words; do
-            for word in $words; do
-                "$program" "$word" --version >/dev/null 2>&1 ||
-                    fail "$doc quotes '$program $word', which $program does not take"
-            done
+    case $doc in *.1) roff <"$src/$doc" ;; *) cat "$src/$doc" ;; esac | options_after | sort -u >quoted
+    while read -r program words; do
+        for word in $words; do
+            "$program" "$word" --version >/dev/null 2>&1 ||
+                fail "$doc quotes '$program $word', which $program does not take"
         done
+    done <quoted
 done
 
 for program in namecode revsum; do
