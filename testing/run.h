@@ -20,9 +20,15 @@ struct tested_program {
     // How long one run may take, all its waits together: a run still going
     // then has hung. The harness kills it, with whatever it started, reaps it
     // and throws, so that the test fails and says what hung. A healthy run
-    // takes well under a second natively, a few seconds under an emulator on
-    // a loaded machine.
-    std::chrono::milliseconds limit = std::chrono::seconds(90);
+    // takes well under a second natively, a few seconds under an emulator,
+    // and many times that on a machine loaded far beyond its cores: this
+    // limit is for a run that waits for what never comes.
+    std::chrono::milliseconds limit = std::chrono::seconds(240);
+    // The CPU time one run may use, the emulator's included: a run that
+    // loops uses it up within seconds, however loaded the machine is. The
+    // harness then throws, saying so. FILTERS_CPU_LIMIT (cpu_limit.h) sets
+    // it where given.
+    std::chrono::seconds cpu = std::chrono::seconds(60);
 };
 
 // Set once by the suite's main, before any test runs.
@@ -47,7 +53,7 @@ struct descriptor {
 struct child {
     pid_t pid = -1;
     std::string command; // for messages
-    std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::time_point started, deadline;
     child() = default;
     child(child &&other) noexcept;
     child &operator=(child &&other) noexcept;
@@ -62,7 +68,8 @@ struct child {
 child spawn(const std::function<bool()> &setup, const std::vector<std::string> &args = {});
 
 // Waits for the child to end, until its deadline: its exit status, or 128 +
-// the signal that ended it.
+// the signal that ended it. A child that used up its CPU time (program.cpu)
+// makes it throw, saying so.
 int wait_for(child &c);
 
 // Makes fd the file at path, opened with flags.
