@@ -441,16 +441,35 @@ void check_command_line(const std::string &name, const std::string &what,
     }
 }
 
-piped_run start_piped(bool nonblocking_in)
+piped_run start_piped(bool nonblocking_in, const std::vector<std::string> &args)
 {
     pipe_ends in = make_pipe(), out = make_pipe();
     if (nonblocking_in)
         set_nonblocking(in.read.fd);
-    child c = spawn([&] { return dup2(in.read.fd, 0) >= 0 && dup2(out.write.fd, 1) >= 0; });
+    char name[] = "/tmp/filters-test-XXXXXX";
+    descriptor err(mkostemp(name, O_CLOEXEC));
+    if (err.fd < 0)
+        throw failure("mkostemp");
+    unlink(name);
+    child c = spawn(
+        [&] {
+            return dup2(in.read.fd, 0) >= 0 && dup2(out.write.fd, 1) >= 0 && dup2(err.fd, 2) >= 0;
+        },
+        args);
     // The test's ends; the writes never block, so that a program that stops
     // reading cannot hang the test.
     set_nonblocking(in.write.fd);
-    return {std::move(c), std::move(in.write), std::move(out.read), std::move(in.read)};
+    return {std::move(c), std::move(in.write), std::move(out.read), std::move(in.read),
+            std::move(err)};
+}
+
+std::string errors(const piped_run &p)
+{
+    std::string r;
+    char buf[4096];
+    for (ssize_t n; (n = pread(p.err.fd, buf, sizeof buf, static_cast<off_t>(r.size()))) > 0;)
+        r.append(buf, static_cast<std::size_t>(n));
+    return r;
 }
 
 void send(piped_run &p, std::string_view s)

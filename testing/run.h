@@ -128,16 +128,20 @@ std::string usage_error(const std::string &name, const std::string &what_is_wron
 std::string extra_operand(const std::string &name, const std::string &what,
                           const std::string &operand);
 
-// The program started with its standard input and output on pipes that the
-// test holds, its input non-blocking if asked: a flag of the pipe that the
+// The program started with args, its standard input and output on pipes that
+// the test holds, its input non-blocking if asked: a flag of the pipe that the
 // program shares, as a parent process may set it.
 struct piped_run {
     child proc;
     descriptor to;     // the write end of the program's standard input
     descriptor from;   // the read end of its standard output
     descriptor shared; // the test's copy of the program's standard input, to see its flags
+    descriptor err;    // a file, already removed, that its standard error goes to
 };
-piped_run start_piped(bool nonblocking_in = false);
+piped_run start_piped(bool nonblocking_in = false, const std::vector<std::string> &args = {});
+
+// What the program has written to its standard error so far.
+std::string errors(const piped_run &p);
 
 // Writes all of s to the program's standard input.
 void send(piped_run &p, std::string_view s);
