@@ -45,17 +45,24 @@ static std::runtime_error failure(const std::string &what)
     return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-temp_file::temp_file(std::string_view contents)
+// A new empty file, open, close-on-exec; path is its name.
+static descriptor new_file(std::string &path)
 {
     char name[] = "/tmp/filters-test-XXXXXX";
     descriptor fd(mkostemp(name, O_CLOEXEC));
     if (fd.fd < 0)
         throw failure("mkostemp");
     path = name;
+    return fd;
+}
+
+temp_file::temp_file(std::string_view contents)
+{
+    descriptor fd = new_file(path);
     for (std::size_t done = 0; done < contents.size();) {
         ssize_t n = write(fd.fd, contents.data() + done, contents.size() - done);
         if (n <= 0) {
-            unlink(name);
+            unlink(path.c_str());
             throw failure("cannot write " + path);
         }
         done += static_cast<std::size_t>(n);
@@ -446,11 +453,9 @@ piped_run start_piped(bool nonblocking_in, const std::vector<std::string> &args)
     pipe_ends in = make_pipe(), out = make_pipe();
     if (nonblocking_in)
         set_nonblocking(in.read.fd);
-    char name[] = "/tmp/filters-test-XXXXXX";
-    descriptor err(mkostemp(name, O_CLOEXEC));
-    if (err.fd < 0)
-        throw failure("mkostemp");
-    unlink(name);
+    std::string name;
+    descriptor err = new_file(name);
+    unlink(name.c_str());
     child c = spawn(
         [&] {
             return dup2(in.read.fd, 0) >= 0 && dup2(out.write.fd, 1) >= 0 && dup2(err.fd, 2) >= 0;
