@@ -41,9 +41,11 @@ fi
 # Under a lock, as the tests may start several runs at once: a server that is
 # not running is started, persistent, then Wine's background processes. None
 # of these long-lived processes may hold the caller's pipes, which would keep
-# it waiting for them to close, nor the lock (-o). Should any of it fail, the
+# it waiting for them to close, nor the lock (-o), nor the limit on CPU time
+# that a test sets for its run, as they serve many. Should any of it fail, the
 # run below starts what it needs.
 flock -o "$prefix/.run.lock" sh -c '
+    ulimit -S -t unlimited 2>/dev/null
     if "$1" -p30; then "$2" wineboot -i; fi
 ' sh "$server" "$loader" </dev/null >/dev/null 2>&1 || true
 exec "$loader" "$@"

@@ -1,16 +1,20 @@
 // The harness itself, on stand-in programs that hang: each wait ends at the
 // run's deadline with an error that says what hung, and nothing is left
-// behind, no process and no descriptor.
+// behind, no process and no descriptor; one that loops is ended by its CPU
+// time, and so is a test that loops.
+#include "cpu_limit.h"
 #include "run.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -39,10 +43,12 @@ bool ended(pid_t pid)
 // The program a shell script that hangs, with a short limit; restored after.
 struct stand_in {
     tested_program saved = program;
-    stand_in(const std::string &script, std::chrono::milliseconds limit)
+    stand_in(const std::string &script, std::chrono::milliseconds limit,
+             std::chrono::seconds cpu = program.cpu)
     {
         program.command = {"/bin/sh", "-c", script, "sh"};
         program.limit = limit;
+        program.cpu = cpu;
     }
     ~stand_in() { program = saved; }
     stand_in(const stand_in &) = delete;
@@ -111,6 +117,52 @@ TEST(Harness, AChildLeftRunningIsKilledAndReaped)
         pid = p.proc.pid;
     }
     EXPECT_EQ(kill(pid, 0), -1) << "reaped";
+}
+
+// A run that loops is ended once it has used its CPU time, long before its
+// wall-clock limit, and the test fails saying so.
+TEST(Harness, ARunThatLoopsIsEndedByItsCPUTime)
+{
+    stand_in loops("while :; do :; done", std::chrono::seconds(120), std::chrono::seconds(1));
+    try {
+        run("input");
+        ADD_FAILURE() << "no error for a program that loops";
+    } catch (const std::runtime_error &e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("/bin/sh -c while"), std::string::npos) << m;
+        EXPECT_NE(m.find(" used up its CPU-time limit of 1 s"), std::string::npos) << m;
+    }
+}
+
+// A test that loops is stopped by its CPU time, saying so.
+TEST(Harness, ATestThatLoopsIsStoppedByItsCPUTime)
+{
+    EXPECT_EXIT(
+        {
+            limit_cpu(std::chrono::seconds(1));
+            volatile unsigned spins = 0;
+            for (;;)
+                spins = spins + 1;
+        },
+        ::testing::ExitedWithCode(1),
+        "stopped: the test used up its CPU-time limit of 1 s \\(FILTERS_CPU_LIMIT\\)");
+}
+
+// The limit each test has, from CMake, is set in the test and each run of a
+// program.
+TEST(Harness, TheTestAndEachRunHaveTheLimitGiven)
+{
+    const char *given = std::getenv("FILTERS_CPU_LIMIT");
+    if (given == nullptr)
+        GTEST_SKIP() << "FILTERS_CPU_LIMIT is not set: the test was run without CTest";
+    const auto seconds = std::strtoull(given, nullptr, 10);
+    ASSERT_GT(seconds, 0U) << given;
+    rlimit cpu{};
+    ASSERT_EQ(getrlimit(RLIMIT_CPU, &cpu), 0);
+    EXPECT_EQ(cpu.rlim_cur, seconds);
+    EXPECT_EQ(program.cpu, std::chrono::seconds(seconds));
+    stand_in limit("ulimit -t", std::chrono::seconds(120), std::chrono::seconds(7));
+    EXPECT_EQ(run("").out, "7\n");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "run.h"
 
+#include "cpu_limit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -43,17 +45,24 @@ static std::runtime_error failure(const std::string &what)
     return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-temp_file::temp_file(std::string_view contents)
+// A new empty file, open, close-on-exec; path is its name.
+static descriptor new_file(std::string &path)
 {
     char name[] = "/tmp/filters-test-XXXXXX";
     descriptor fd(mkostemp(name, O_CLOEXEC));
     if (fd.fd < 0)
         throw failure("mkostemp");
     path = name;
+    return fd;
+}
+
+temp_file::temp_file(std::string_view contents)
+{
+    descriptor fd = new_file(path);
     for (std::size_t done = 0; done < contents.size();) {
         ssize_t n = write(fd.fd, contents.data() + done, contents.size() - done);
         if (n <= 0) {
-            unlink(name);
+            unlink(path.c_str());
             throw failure("cannot write " + path);
         }
         done += static_cast<std::size_t>(n);
@@ -72,7 +81,13 @@ static std::string slurp(const std::string &path)
     return r;
 }
 
-tested_program program;
+// Each run of the program may use as much CPU time as the test itself.
+tested_program program = [] {
+    tested_program p;
+    if (cpu_limit().count() > 0)
+        p.cpu = cpu_limit();
+    return p;
+}();
 
 // Ends a child that has hung, and whatever it started, and reaps it.
 static void kill_and_reap(child &c)
@@ -87,7 +102,8 @@ static void kill_and_reap(child &c)
 }
 
 child::child(child &&other) noexcept
-    : pid(std::exchange(other.pid, -1)), command(std::move(other.command)), deadline(other.deadline)
+    : pid(std::exchange(other.pid, -1)), command(std::move(other.command)), started(other.started),
+      deadline(other.deadline)
 {
 }
 
@@ -97,6 +113,7 @@ child &child::operator=(child &&other) noexcept
         kill_and_reap(*this);
         pid = std::exchange(other.pid, -1);
         command = std::move(other.command);
+        started = other.started;
         deadline = other.deadline;
     }
     return *this;
@@ -110,8 +127,9 @@ child::~child() { kill_and_reap(*this); }
 {
     kill_and_reap(c);
     std::ostringstream m;
-    m << c.command << " hung: " << static_cast<double>(program.limit.count()) / 1000
-      << " s after its start the test was still " << what << "; it was killed";
+    std::chrono::duration<double> span = c.deadline - c.started;
+    m << c.command << " hung: " << span.count() << " s after its start the test was still " << what
+      << "; it was killed";
     throw std::runtime_error(m.str());
 }
 
@@ -139,6 +157,13 @@ static void await(child &c, int fd, short events, const char *what)
     }
 }
 
+// Limits a child's CPU time, with no core file when SIGXCPU ends it.
+static bool limited(std::chrono::seconds cpu)
+{
+    rlimit core{0, 0};
+    return soft_cpu_limit(cpu) && setrlimit(RLIMIT_CORE, &core) == 0;
+}
+
 child spawn(const std::function<bool()> &setup, const std::vector<std::string> &args)
 {
     std::vector<std::string> words = program.command;
@@ -151,7 +176,8 @@ child spawn(const std::function<bool()> &setup, const std::vector<std::string> &
     for (const auto &w : words)
         c.command += (c.command.empty() ? "" : " ") + w;
     pid_t parent = getpid();
-    c.deadline = steady_clock::now() + program.limit;
+    c.started = steady_clock::now();
+    c.deadline = c.started + program.limit;
     c.pid = fork();
     if (c.pid < 0)
         throw failure("fork");
@@ -160,7 +186,7 @@ child spawn(const std::function<bool()> &setup, const std::vector<std::string> &
         // it started, with no terminal unless setup gives it one; killed if
         // the suite is.
         if (setsid() < 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent ||
-            std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || !setup())
+            std::signal(SIGPIPE, SIG_DFL) == SIG_ERR || !limited(program.cpu) || !setup())
             _exit(126);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -173,8 +199,9 @@ int wait_for(child &c)
     if (c.pid <= 0)
         throw std::logic_error("wait_for: no child to wait for");
     int status = 0;
+    rusage used{};
     for (auto pause = std::chrono::milliseconds(1);;) {
-        pid_t r = waitpid(c.pid, &status, WNOHANG);
+        pid_t r = wait4(c.pid, &status, WNOHANG, &used);
         if (r == c.pid)
             break;
         if (r < 0 && errno != EINTR)
@@ -185,6 +212,16 @@ int wait_for(child &c)
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
     c.pid = -1;
+    // SIGXCPU ends it at its limit; the seconds tell it too, should an
+    // emulator end it otherwise.
+    auto seconds = [](timeval t) { return std::chrono::seconds(t.tv_sec); };
+    if ((WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) ||
+        seconds(used.ru_utime) + seconds(used.ru_stime) >= program.cpu) {
+        std::ostringstream m;
+        m << c.command << " used up its CPU-time limit of " << program.cpu.count()
+          << " s, as a run that loops does; it was killed";
+        throw std::runtime_error(m.str());
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -411,16 +448,33 @@ void check_command_line(const std::string &name, const std::string &what,
     }
 }
 
-piped_run start_piped(bool nonblocking_in)
+piped_run start_piped(bool nonblocking_in, const std::vector<std::string> &args)
 {
     pipe_ends in = make_pipe(), out = make_pipe();
     if (nonblocking_in)
         set_nonblocking(in.read.fd);
-    child c = spawn([&] { return dup2(in.read.fd, 0) >= 0 && dup2(out.write.fd, 1) >= 0; });
+    std::string name;
+    descriptor err = new_file(name);
+    unlink(name.c_str());
+    child c = spawn(
+        [&] {
+            return dup2(in.read.fd, 0) >= 0 && dup2(out.write.fd, 1) >= 0 && dup2(err.fd, 2) >= 0;
+        },
+        args);
     // The test's ends; the writes never block, so that a program that stops
     // reading cannot hang the test.
     set_nonblocking(in.write.fd);
-    return {std::move(c), std::move(in.write), std::move(out.read), std::move(in.read)};
+    return {std::move(c), std::move(in.write), std::move(out.read), std::move(in.read),
+            std::move(err)};
+}
+
+std::string errors(const piped_run &p)
+{
+    std::string r;
+    char buf[4096];
+    for (ssize_t n; (n = pread(p.err.fd, buf, sizeof buf, static_cast<off_t>(r.size()))) > 0;)
+        r.append(buf, static_cast<std::size_t>(n));
+    return r;
 }
 
 void send(piped_run &p, std::string_view s)

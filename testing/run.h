@@ -20,9 +20,15 @@ struct tested_program {
     // How long one run may take, all its waits together: a run still going
     // then has hung. The harness kills it, with whatever it started, reaps it
     // and throws, so that the test fails and says what hung. A healthy run
-    // takes well under a second natively, a few seconds under an emulator on
-    // a loaded machine.
-    std::chrono::milliseconds limit = std::chrono::seconds(90);
+    // takes well under a second natively, a few seconds under an emulator,
+    // and many times that on a machine loaded far beyond its cores: this
+    // limit is for a run that waits for what never comes.
+    std::chrono::milliseconds limit = std::chrono::seconds(240);
+    // The CPU time one run may use, the emulator's included: a run that
+    // loops uses it up within seconds, however loaded the machine is. The
+    // harness then throws, saying so. FILTERS_CPU_LIMIT (cpu_limit.h) sets
+    // it where given.
+    std::chrono::seconds cpu = std::chrono::seconds(60);
 };
 
 // Set once by the suite's main, before any test runs.
@@ -47,7 +53,7 @@ struct descriptor {
 struct child {
     pid_t pid = -1;
     std::string command; // for messages
-    std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::time_point started, deadline;
     child() = default;
     child(child &&other) noexcept;
     child &operator=(child &&other) noexcept;
@@ -62,7 +68,8 @@ struct child {
 child spawn(const std::function<bool()> &setup, const std::vector<std::string> &args = {});
 
 // Waits for the child to end, until its deadline: its exit status, or 128 +
-// the signal that ended it.
+// the signal that ended it. A child that used up its CPU time (program.cpu)
+// makes it throw, saying so.
 int wait_for(child &c);
 
 // Makes fd the file at path, opened with flags.
@@ -121,16 +128,20 @@ std::string usage_error(const std::string &name, const std::string &what_is_wron
 std::string extra_operand(const std::string &name, const std::string &what,
                           const std::string &operand);
 
-// The program started with its standard input and output on pipes that the
-// test holds, its input non-blocking if asked: a flag of the pipe that the
+// The program started with args, its standard input and output on pipes that
+// the test holds, its input non-blocking if asked: a flag of the pipe that the
 // program shares, as a parent process may set it.
 struct piped_run {
     child proc;
     descriptor to;     // the write end of the program's standard input
     descriptor from;   // the read end of its standard output
     descriptor shared; // the test's copy of the program's standard input, to see its flags
+    descriptor err;    // a file, already removed, that its standard error goes to
 };
-piped_run start_piped(bool nonblocking_in = false);
+piped_run start_piped(bool nonblocking_in = false, const std::vector<std::string> &args = {});
+
+// What the program has written to its standard error so far.
+std::string errors(const piped_run &p);
 
 // Writes all of s to the program's standard input.
 void send(piped_run &p, std::string_view s);

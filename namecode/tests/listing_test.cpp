@@ -140,6 +140,34 @@ TEST_P(Listing, WriteFailureEndsTheRunAndSaysWhy)
     EXPECT_LE(reads, 2u) << "a run whose output is lost stops reading";
 }
 
+// A write that takes nothing would take nothing again: it fails the run at
+// once, as EIO, whether it comes at the end or while the input is still read.
+// (Tried again, the sink's ENOSPC would come in the end.)
+TEST_P(Listing, AWriteThatTakesNothingIsAnError)
+{
+    const std::string lines = cased("LEE BOB\n");
+    std::string many;
+    while (many.size() < 2 * out_block)
+        many += lines;
+    for (const form &f : forms) {
+        for (const std::string &input : {lines, many}) {
+            int writes = 0;
+            std::size_t taken = 0;
+            outcome r = f.run(
+                memory_source(input, reads_of(4096), taken),
+                [&](const char *, std::size_t) { return ++writes < 100 ? 0L : -long{ENOSPC}; },
+                always_ready);
+            EXPECT_EQ(r.failed, side::output) << f.name << ", " << input.size() << " bytes";
+            EXPECT_EQ(r.err, EIO) << f.name << ", " << input.size() << " bytes";
+            EXPECT_EQ(writes, 1) << f.name << ", " << input.size() << " bytes";
+            if (input.size() > out_block) {
+                EXPECT_LT(taken, input.size())
+                    << f.name << ": a run whose output is lost stops reading";
+            }
+        }
+    }
+}
+
 TEST_P(Listing, ReadFailureKeepsWhatWasListedButNotTheClosingLine)
 {
     bool first = true;

@@ -405,6 +405,36 @@ TEST(Driver, ReadsNothingOnceTheInputHasEnded)
     }
 }
 
+// Strict, a fault in the input's first byte reads on only for the rest of a
+// byte order mark, and not once the input has ended: at a terminal a read
+// after the end would wait. A read after the end fails here, so that a run
+// that would read on stops.
+TEST(Driver, AByteOrderMarkCutByTheEndReadsNothingAfterIt)
+{
+    const struct {
+        const char *input;
+        bool mark;
+    } cases[] = {
+        {"\xEF", false}, {"\xEF\xBB", false}, {"\xEF\xBB\xBF", true}, {"\xEF\xBBx", false}};
+    for (const auto &c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
+            int late = 0;
+            auto once = ending_once(c.input, chunk, late);
+            std::string out;
+            outcome r = sum_input(
+                [&](char *p, std::size_t n) {
+                    long got = once(p, n);
+                    return late > 0 ? -long{EIO} : got;
+                },
+                {}, memory_sink(out), {true, true});
+            EXPECT_EQ(late, 0) << c.input << ", chunk " << chunk << ": a read after the end";
+            EXPECT_EQ(r.failed, side::bad_input) << c.input << ", chunk " << chunk;
+            EXPECT_EQ(r.bad.mark, c.mark) << c.input << ", chunk " << chunk;
+            EXPECT_EQ(out, "");
+        }
+    }
+}
+
 TEST(Driver, BeforeEachWaitEveryEndedSumIsWrittenAndNoPartOfAnother)
 {
     for (const auto &e : examples) {

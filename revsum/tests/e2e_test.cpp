@@ -225,6 +225,29 @@ TEST(RevsumProgram, WritesAndExitsOnceTheLastPairHasEnded)
     EXPECT_EQ(wait_for(p.proc), 0);
 }
 
+// Strict, a byte order mark and nothing after it yet is told at once: the
+// program does not wait for more input before it reports. A run on the same
+// bytes with the input ended, made meanwhile, shows how long a run takes on
+// the machine as it is now, so that a slow machine is not taken for a wait.
+TEST(RevsumProgram, AByteOrderMarkIsToldBeforeMoreInputComes)
+{
+    using std::chrono::steady_clock;
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string told =
+        "revsum: count: a UTF-8 byte order mark is not a digit at line 1, column 1 (byte 0)\n";
+    piped_run p = start_piped(false, {"--strict"});
+    send(p, mark); // and the input stays open
+    auto start = steady_clock::now();
+    run_result ended = run(mark, {.through_pipe = true, .args = {"--strict"}});
+    auto now = steady_clock::now();
+    p.proc.deadline =
+        std::min(p.proc.deadline, now + std::chrono::seconds(10) + 10 * (now - start));
+    EXPECT_EQ(wait_for(p.proc), 1);
+    EXPECT_EQ(errors(p), told);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.err, told);
+}
+
 TEST(RevsumProgram, EachSumShowsUpWhileTheInputWaits)
 {
     piped_run p = start_piped();
