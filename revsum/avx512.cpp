@@ -106,77 +106,115 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
     const char *at = p;
     char *to = out;
     long long left = count;
-    while (left > 0 && end - at >= 64 && out_end - to >= 64) {
-        const __m512i v = load(at);
-        const __m512i d = _mm512_sub_epi8(v, bytes('0'));
-        const __mmask64 kspace = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
-        // The tokens' starts and ends below, in mask registers for the
-        // vectors, from the compare without a trip through general ones.
-        const __mmask64 kafter = _kor_mask64(_kshiftli_mask64(kspace, 1), _cvtu64_mask64(1));
-        const __mmask64 kstarts = _kandn_mask64(kspace, kafter),
-                        kends = _kandn_mask64(kafter, kspace);
-        const u64 space = _cvtmask64_u64(kspace);
-        const u64 digit = _mm512_cmple_epu8_mask(d, bytes(9));
-        const u64 token = ~space;
-        const u64 starts = token & ~(token << 1); // the window's start, too, if a token
-        const u64 ends = space & token << 1;      // whitespace just after a token
-        const u64 seconds = _pdep_u64(0xaaaaaaaaaaaaaaaa, ends); // each pair's end
-        // Where the next window starts comes first, in few steps: after the
-        // last pair whose end is in the window, as when every pair is taken.
-        // Whether they are all taken is checked beside it.
-        long long pairs = std::popcount(seconds);
-        int last = 63 - std::countl_zero(seconds);
-        const u64 wrong = ~(space | digit); // bytes no pair taken holds
-        if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
-            pairs =
-                std::popcount(_bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
-            if (pairs == 0)
-                break; // not one pair to take in the window
-            pairs = pairs < left ? pairs : left;
-            last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+    // The whitespace and the digits of a stretch of the input, classified 64
+    // bytes at a time ahead of the windows: a window's bits are then two
+    // words' shifted together, which the step from one window to the next
+    // waits for in place of its own load and compare. The windows start in
+    // the stretch's first chunks, and the chunk after those is classified
+    // too. The first stretch is two chunks and each after it twice the last,
+    // up to the longest: a run of short pairs among long ones is often short,
+    // and a long stretch classified for it would be mostly wasted.
+    constexpr int longest = 64;
+    u64 spaces[longest + 1], digits[longest + 1];
+    int chunks = 2;
+    bool more = true;
+    for (; more && left > 0 && end - at >= 64 && out_end - to >= 64;
+         chunks = chunks < longest ? 2 * chunks : longest) {
+        const char *const base = at;
+        const std::size_t bytes_left = static_cast<std::size_t>(end - base);
+        for (int c = 0; c <= chunks; c++) {
+            // No byte at or past end is read; its bits stay 0, and no window
+            // that holds it is summed.
+            const std::size_t from = std::size_t{64} * static_cast<std::size_t>(c);
+            const std::size_t here = from < bytes_left ? bytes_left - from : 0;
+            const __mmask64 valid =
+                _bzhi_u64(~u64{0}, static_cast<unsigned>(here < 64 ? here : 64));
+            const __m512i v = _mm512_maskz_loadu_epi8(valid, base + from);
+            spaces[c] = _mm512_mask_cmpeq_epi8_mask(valid, _mm512_shuffle_epi8(lut, v), v);
+            digits[c] = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9)) & valid;
         }
-        // The bytes from the first pair's start to the last one's end.
-        const u64 span =
-            _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
+        while (left > 0 && end - at >= 64 && out_end - to >= 64 &&
+               at - base < std::ptrdiff_t{64} * chunks) {
+            const auto offset = static_cast<std::size_t>(at - base);
+            const std::size_t chunk = offset / 64;
+            const unsigned shift = offset % 64;
+            // The word from bit shift of chunk's on (shifted by 1, then by 63 -
+            // shift, as a shift by 64 is not defined).
+            const auto bits_at = [&](const u64 *of) {
+                return of[chunk] >> shift | (of[chunk + 1] << 1) << (63 - shift);
+            };
+            const u64 space = bits_at(spaces), digit = bits_at(digits);
+            const __m512i d = _mm512_sub_epi8(load(at), bytes('0'));
+            const u64 token = ~space;
+            const u64 starts = token & ~(token << 1); // the window's start, too, if a token
+            const u64 ends = space & token << 1;      // whitespace just after a token
+            const u64 seconds = _pdep_u64(0xaaaaaaaaaaaaaaaa, ends); // each pair's end
+            // Where the next window starts comes first, in few steps: after the
+            // last pair whose end is in the window, as when every pair is taken.
+            // Whether they are all taken is checked beside it.
+            long long pairs = std::popcount(seconds);
+            int last = 63 - std::countl_zero(seconds);
+            const u64 wrong = ~(space | digit); // bytes no pair taken holds
+            if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
+                pairs = std::popcount(
+                    _bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
+                if (pairs == 0) {
+                    more = false;
+                    break; // not one pair to take in the window
+                }
+                pairs = pairs < left ? pairs : left;
+                last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+            }
+            // The bytes from the first pair's start to the last one's end.
+            const u64 span =
+                _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
 
-        // Each byte's token, from 0: at a start, the starts before it; elsewhere
-        // one less than the starts before it, which are the bytes before it
-        // less those that are no start. Then the tokens of its pair's first
-        // and second operands.
-        __m512i rank = expand(kstarts, index);
-        rank = _mm512_mask_expand_epi8(rank, _knot_mask64(kstarts), index);
-        const __m512i tok = _mm512_mask_sub_epi8(rank, _knot_mask64(kstarts), index_less_one, rank);
-        const __m512i second = _mm512_or_si512(tok, bytes(1)),
-                      first = _mm512_xor_si512(second, bytes(1));
-        // Each token's start and length, token t in byte t, zeros after the last.
-        const __m512i start = compress(kstarts, index);
-        const __m512i len = _mm512_sub_epi8(compress(kends, index), start);
-        // Each byte's column in its pair, and its pair's operands.
-        const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
-        const __m512i la = lookup(len, first), lb = lookup(len, second);
-        const __m512i col = _mm512_sub_epi8(index, a0);
-        const __mmask64 in_a = _mm512_cmplt_epu8_mask(col, la),
-                        in_b = _mm512_cmplt_epu8_mask(col, lb);
-        // The first operand's digit in its own byte, the second's brought under it.
-        const __m512i da = _mm512_maskz_mov_epi8(in_a, d);
-        const __m512i s = _mm512_mask_add_epi8(da, in_b, da, lookup(d, _mm512_add_epi8(b0, col)));
-        // The carries across every pair at once: bytes between the columns
-        // are 0, and stop them.
-        const u64 g = _mm512_cmpgt_epu8_mask(s, bytes(9)), x = _mm512_cmpge_epu8_mask(s, bytes(9));
-        const u64 into = (g + x) ^ g ^ x;
-        const u64 columns = _cvtmask64_u64(in_a) | _cvtmask64_u64(in_b);
-        const u64 after = columns << 1 & ~columns; // each sum's carry out, if it has one
-        u64 feeds = after << 1 & span;
-        if (pairs == left)
-            feeds &= ~std::bit_floor(feeds); // the last sum of all has none
-        __m512i sums = _mm512_mask_add_epi8(s, into, s, bytes(1));
-        sums = _mm512_mask_mov_epi8(sums, feeds, bytes(20));
-        const u64 kept = ((columns | (into & after)) & span) | feeds;
-        _mm512_storeu_si512(to, compress(kept, lookup(digit_table, sums)));
-        to += std::popcount(kept);
-        at += last;
-        left -= pairs;
+            // Each byte's token, from 0: at a start, the starts before it; elsewhere
+            // one less than the starts before it, which are the bytes before it
+            // less those that are no start. Then the tokens of its pair's first
+            // and second operands.
+            const __mmask64 kstarts = _cvtu64_mask64(starts), kends = _cvtu64_mask64(ends);
+            __m512i rank = expand(kstarts, index);
+            rank = _mm512_mask_expand_epi8(rank, _knot_mask64(kstarts), index);
+            const __m512i tok =
+                _mm512_mask_sub_epi8(rank, _knot_mask64(kstarts), index_less_one, rank);
+            const __m512i second = _mm512_or_si512(tok, bytes(1)),
+                          first = _mm512_xor_si512(second, bytes(1));
+            // Each token's start and length, token t in byte t, zeros after the last.
+            const __m512i start = compress(kstarts, index);
+            const __m512i len = _mm512_sub_epi8(compress(kends, index), start);
+            // Each byte's column in its pair, and its pair's operands.
+            const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
+            const __m512i la = lookup(len, first), lb = lookup(len, second);
+            const __m512i col = _mm512_sub_epi8(index, a0);
+            const __mmask64 in_a = _mm512_cmplt_epu8_mask(col, la),
+                            in_b = _mm512_cmplt_epu8_mask(col, lb);
+            // The first operand's digit in its own byte, the second's brought under it.
+            const __m512i da = _mm512_maskz_mov_epi8(in_a, d);
+            const __m512i s =
+                _mm512_mask_add_epi8(da, in_b, da, lookup(d, _mm512_add_epi8(b0, col)));
+            // The carries across every pair at once: bytes between the columns
+            // are 0, and stop them.
+            const u64 g = _mm512_cmpgt_epu8_mask(s, bytes(9)),
+                      x = _mm512_cmpge_epu8_mask(s, bytes(9));
+            const u64 into = (g + x) ^ g ^ x;
+            const u64 columns = _cvtmask64_u64(in_a) | _cvtmask64_u64(in_b);
+            const u64 after = columns << 1 & ~columns; // each sum's carry out, if it has one
+            // Every sum's line feed, the last one's too, which is taken back
+            // at the end.
+            const u64 feeds = after << 1 & span;
+            __m512i sums = _mm512_mask_add_epi8(s, into, s, bytes(1));
+            sums = _mm512_mask_mov_epi8(sums, feeds, bytes(20));
+            const u64 kept = ((columns | (into & after)) & span) | feeds;
+            _mm512_storeu_si512(to, compress(kept, lookup(digit_table, sums)));
+            to += std::popcount(kept);
+            at += last;
+            left -= pairs;
+        }
     }
+    // The last sum of all has no line feed: it is the last byte written.
+    if (left == 0 && count > 0)
+        to--;
     p = at;
     out = to;
     count = left;
