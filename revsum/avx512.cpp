@@ -95,8 +95,17 @@ constexpr vector_bytes digit_of = bytes_of([](int i) { return i < 20 ? '0' + i %
 // carries upwards, away from it; the pairs taken are chosen at the end, in
 // what is kept. The masks the vectors' results give are combined in general
 // registers.
-AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
-                               const char *out_end)
+//
+// A run's first windows_alone windows classify their own bytes (ahead
+// false), as a run of short pairs among long ones is often short; the
+// windows after them read their bits from a stretch of the input classified
+// ahead of them (ahead true). Each walk is a function of its own, so that
+// the registers of one do not crowd the other's. Returns whether the run
+// may go on.
+constexpr int windows_alone = 64;
+template <bool ahead>
+[[gnu::noinline]] AVX512 bool walk(const char *&p, const char *end, long long &count, char *&out,
+                                   const char *out_end)
 {
     using u64 = std::uint64_t;
     const __m512i index = load(byte_index.at);
@@ -110,19 +119,15 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
     // bytes at a time ahead of the windows: a window's bits are then two
     // words' shifted together, which the step from one window to the next
     // waits for in place of its own load and compare. The windows start in
-    // the stretch's first chunks, and the chunk after those is classified
-    // too. The first stretch is two chunks and each after it twice the last,
-    // up to the longest: a run of short pairs among long ones is often short,
-    // and a long stretch classified for it would be mostly wasted.
-    constexpr int longest = 64;
-    u64 spaces[longest + 1], digits[longest + 1];
-    int chunks = 2;
+    // the stretch's chunks, and the chunk after them is classified too.
+    constexpr int chunks = 64;
+    u64 spaces[chunks + 1], digits[chunks + 1];
+    int alone = 0; // windows walked, while not ahead
     bool more = true;
-    for (; more && left > 0 && end - at >= 64 && out_end - to >= 64;
-         chunks = chunks < longest ? 2 * chunks : longest) {
+    while (more && left > 0 && end - at >= 64 && out_end - to >= 64) {
         const char *const base = at;
         const std::size_t bytes_left = static_cast<std::size_t>(end - base);
-        for (int c = 0; c <= chunks; c++) {
+        for (int c = 0; ahead && c <= chunks; c++) {
             // No byte at or past end is read; its bits stay 0, and no window
             // that holds it is summed.
             const std::size_t from = std::size_t{64} * static_cast<std::size_t>(c);
@@ -134,16 +139,25 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
             digits[c] = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9)) & valid;
         }
         while (left > 0 && end - at >= 64 && out_end - to >= 64 &&
-               at - base < std::ptrdiff_t{64} * chunks) {
-            const auto offset = static_cast<std::size_t>(at - base);
-            const std::size_t chunk = offset / 64;
-            const unsigned shift = offset % 64;
-            // The word from bit shift of chunk's on (shifted by 1, then by 63 -
-            // shift, as a shift by 64 is not defined).
-            const auto bits_at = [&](const u64 *of) {
-                return of[chunk] >> shift | (of[chunk + 1] << 1) << (63 - shift);
-            };
-            const u64 space = bits_at(spaces), digit = bits_at(digits);
+               (ahead ? at - base < std::ptrdiff_t{64} * chunks : alone < windows_alone)) {
+            u64 space = 0, digit = 0;
+            if constexpr (ahead) {
+                const auto offset = static_cast<std::size_t>(at - base);
+                const std::size_t chunk = offset / 64;
+                const unsigned shift = offset % 64;
+                // The word from bit shift of chunk's on (shifted by 1, then by
+                // 63 - shift, as a shift by 64 is not defined).
+                const auto bits_at = [&](const u64 *of) {
+                    return of[chunk] >> shift | (of[chunk + 1] << 1) << (63 - shift);
+                };
+                space = bits_at(spaces);
+                digit = bits_at(digits);
+            } else {
+                const __m512i v = load(at);
+                space = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+                digit = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9));
+                alone++;
+            }
             const __m512i d = _mm512_sub_epi8(load(at), bytes('0'));
             const u64 token = ~space;
             const u64 starts = token & ~(token << 1); // the window's start, too, if a token
@@ -189,7 +203,8 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
             const __m512i col = _mm512_sub_epi8(index, a0);
             const __mmask64 in_a = _mm512_cmplt_epu8_mask(col, la),
                             in_b = _mm512_cmplt_epu8_mask(col, lb);
-            // The first operand's digit in its own byte, the second's brought under it.
+            // The first operand's digit in its own byte, the second's brought under
+            // it.
             const __m512i da = _mm512_maskz_mov_epi8(in_a, d);
             const __m512i s =
                 _mm512_mask_add_epi8(da, in_b, da, lookup(d, _mm512_add_epi8(b0, col)));
@@ -211,13 +226,24 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
             at += last;
             left -= pairs;
         }
+        if (!ahead)
+            break;
     }
-    // The last sum of all has no line feed: it is the last byte written.
-    if (left == 0 && count > 0)
-        to--;
     p = at;
     out = to;
     count = left;
+    return more;
+}
+
+AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
+                               const char *out_end)
+{
+    const bool any = count > 0;
+    if (walk<false>(p, end, count, out, out_end))
+        walk<true>(p, end, count, out, out_end);
+    // The last sum of all has no line feed: it is the last byte written.
+    if (count == 0 && any)
+        out--;
 }
 
 // The kernels taken from the AVX2 path, through its table.
