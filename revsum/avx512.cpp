@@ -95,8 +95,17 @@ constexpr vector_bytes digit_of = bytes_of([](int i) { return i < 20 ? '0' + i %
 // carries upwards, away from it; the pairs taken are chosen at the end, in
 // what is kept. The masks the vectors' results give are combined in general
 // registers.
-AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
-                               const char *out_end)
+//
+// A run's first windows_alone windows classify their own bytes (ahead
+// false), as a run of short pairs among long ones is often short; the
+// windows after them read their bits from a stretch of the input classified
+// ahead of them (ahead true). Each walk is a function of its own, so that
+// the registers of one do not crowd the other's. Returns whether the run
+// may go on.
+constexpr int windows_alone = 64;
+template <bool ahead>
+[[gnu::noinline]] AVX512 bool walk(const char *&p, const char *end, long long &count, char *&out,
+                                   const char *out_end)
 {
     using u64 = std::uint64_t;
     const __m512i index = load(byte_index.at);
@@ -106,80 +115,135 @@ AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count
     const char *at = p;
     char *to = out;
     long long left = count;
-    while (left > 0 && end - at >= 64 && out_end - to >= 64) {
-        const __m512i v = load(at);
-        const __m512i d = _mm512_sub_epi8(v, bytes('0'));
-        const __mmask64 kspace = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
-        // The tokens' starts and ends below, in mask registers for the
-        // vectors, from the compare without a trip through general ones.
-        const __mmask64 kafter = _kor_mask64(_kshiftli_mask64(kspace, 1), _cvtu64_mask64(1));
-        const __mmask64 kstarts = _kandn_mask64(kspace, kafter),
-                        kends = _kandn_mask64(kafter, kspace);
-        const u64 space = _cvtmask64_u64(kspace);
-        const u64 digit = _mm512_cmple_epu8_mask(d, bytes(9));
-        const u64 token = ~space;
-        const u64 starts = token & ~(token << 1); // the window's start, too, if a token
-        const u64 ends = space & token << 1;      // whitespace just after a token
-        const u64 seconds = _pdep_u64(0xaaaaaaaaaaaaaaaa, ends); // each pair's end
-        // Where the next window starts comes first, in few steps: after the
-        // last pair whose end is in the window, as when every pair is taken.
-        // Whether they are all taken is checked beside it.
-        long long pairs = std::popcount(seconds);
-        int last = 63 - std::countl_zero(seconds);
-        const u64 wrong = ~(space | digit); // bytes no pair taken holds
-        if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
-            pairs =
-                std::popcount(_bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
-            if (pairs == 0)
-                break; // not one pair to take in the window
-            pairs = pairs < left ? pairs : left;
-            last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+    // The whitespace and the digits of a stretch of the input, classified 64
+    // bytes at a time ahead of the windows: a window's bits are then two
+    // words' shifted together, which the step from one window to the next
+    // waits for in place of its own load and compare. The windows start in
+    // the stretch's chunks, and the chunk after them is classified too.
+    constexpr int chunks = 64;
+    u64 spaces[chunks + 1], digits[chunks + 1];
+    int alone = 0; // windows walked, while not ahead
+    bool more = true;
+    while (more && left > 0 && end - at >= 64 && out_end - to >= 64) {
+        const char *const base = at;
+        const std::size_t bytes_left = static_cast<std::size_t>(end - base);
+        for (int c = 0; ahead && c <= chunks; c++) {
+            // No byte at or past end is read; its bits stay 0, and no window
+            // that holds it is summed.
+            const std::size_t from = std::size_t{64} * static_cast<std::size_t>(c);
+            const std::size_t here = from < bytes_left ? bytes_left - from : 0;
+            const __mmask64 valid =
+                _bzhi_u64(~u64{0}, static_cast<unsigned>(here < 64 ? here : 64));
+            const __m512i v = _mm512_maskz_loadu_epi8(valid, base + from);
+            spaces[c] = _mm512_mask_cmpeq_epi8_mask(valid, _mm512_shuffle_epi8(lut, v), v);
+            digits[c] = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9)) & valid;
         }
-        // The bytes from the first pair's start to the last one's end.
-        const u64 span =
-            _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
+        while (left > 0 && end - at >= 64 && out_end - to >= 64 &&
+               (ahead ? at - base < std::ptrdiff_t{64} * chunks : alone < windows_alone)) {
+            u64 space = 0, digit = 0;
+            if constexpr (ahead) {
+                const auto offset = static_cast<std::size_t>(at - base);
+                const std::size_t chunk = offset / 64;
+                const unsigned shift = offset % 64;
+                // The word from bit shift of chunk's on (shifted by 1, then by
+                // 63 - shift, as a shift by 64 is not defined).
+                const auto bits_at = [&](const u64 *of) {
+                    return of[chunk] >> shift | (of[chunk + 1] << 1) << (63 - shift);
+                };
+                space = bits_at(spaces);
+                digit = bits_at(digits);
+            } else {
+                const __m512i v = load(at);
+                space = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
+                digit = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9));
+                alone++;
+            }
+            const __m512i d = _mm512_sub_epi8(load(at), bytes('0'));
+            const u64 token = ~space;
+            const u64 starts = token & ~(token << 1); // the window's start, too, if a token
+            const u64 ends = space & token << 1;      // whitespace just after a token
+            const u64 seconds = _pdep_u64(0xaaaaaaaaaaaaaaaa, ends); // each pair's end
+            // Where the next window starts comes first, in few steps: after the
+            // last pair whose end is in the window, as when every pair is taken.
+            // Whether they are all taken is checked beside it.
+            long long pairs = std::popcount(seconds);
+            int last = 63 - std::countl_zero(seconds);
+            const u64 wrong = ~(space | digit); // bytes no pair taken holds
+            if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
+                pairs = std::popcount(
+                    _bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
+                if (pairs == 0) {
+                    more = false;
+                    break; // not one pair to take in the window
+                }
+                pairs = pairs < left ? pairs : left;
+                last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
+            }
+            // The bytes from the first pair's start to the last one's end.
+            const u64 span =
+                _bzhi_u64(~u64{0} << std::countr_zero(starts), static_cast<unsigned>(last));
 
-        // Each byte's token, from 0: at a start, the starts before it; elsewhere
-        // one less than the starts before it, which are the bytes before it
-        // less those that are no start. Then the tokens of its pair's first
-        // and second operands.
-        __m512i rank = expand(kstarts, index);
-        rank = _mm512_mask_expand_epi8(rank, _knot_mask64(kstarts), index);
-        const __m512i tok = _mm512_mask_sub_epi8(rank, _knot_mask64(kstarts), index_less_one, rank);
-        const __m512i second = _mm512_or_si512(tok, bytes(1)),
-                      first = _mm512_xor_si512(second, bytes(1));
-        // Each token's start and length, token t in byte t, zeros after the last.
-        const __m512i start = compress(kstarts, index);
-        const __m512i len = _mm512_sub_epi8(compress(kends, index), start);
-        // Each byte's column in its pair, and its pair's operands.
-        const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
-        const __m512i la = lookup(len, first), lb = lookup(len, second);
-        const __m512i col = _mm512_sub_epi8(index, a0);
-        const __mmask64 in_a = _mm512_cmplt_epu8_mask(col, la),
-                        in_b = _mm512_cmplt_epu8_mask(col, lb);
-        // The first operand's digit in its own byte, the second's brought under it.
-        const __m512i da = _mm512_maskz_mov_epi8(in_a, d);
-        const __m512i s = _mm512_mask_add_epi8(da, in_b, da, lookup(d, _mm512_add_epi8(b0, col)));
-        // The carries across every pair at once: bytes between the columns
-        // are 0, and stop them.
-        const u64 g = _mm512_cmpgt_epu8_mask(s, bytes(9)), x = _mm512_cmpge_epu8_mask(s, bytes(9));
-        const u64 into = (g + x) ^ g ^ x;
-        const u64 columns = _cvtmask64_u64(in_a) | _cvtmask64_u64(in_b);
-        const u64 after = columns << 1 & ~columns; // each sum's carry out, if it has one
-        u64 feeds = after << 1 & span;
-        if (pairs == left)
-            feeds &= ~std::bit_floor(feeds); // the last sum of all has none
-        __m512i sums = _mm512_mask_add_epi8(s, into, s, bytes(1));
-        sums = _mm512_mask_mov_epi8(sums, feeds, bytes(20));
-        const u64 kept = ((columns | (into & after)) & span) | feeds;
-        _mm512_storeu_si512(to, compress(kept, lookup(digit_table, sums)));
-        to += std::popcount(kept);
-        at += last;
-        left -= pairs;
+            // Each byte's token, from 0: at a start, the starts before it; elsewhere
+            // one less than the starts before it, which are the bytes before it
+            // less those that are no start. Then the tokens of its pair's first
+            // and second operands.
+            const __mmask64 kstarts = _cvtu64_mask64(starts), kends = _cvtu64_mask64(ends);
+            __m512i rank = expand(kstarts, index);
+            rank = _mm512_mask_expand_epi8(rank, _knot_mask64(kstarts), index);
+            const __m512i tok =
+                _mm512_mask_sub_epi8(rank, _knot_mask64(kstarts), index_less_one, rank);
+            const __m512i second = _mm512_or_si512(tok, bytes(1)),
+                          first = _mm512_xor_si512(second, bytes(1));
+            // Each token's start and length, token t in byte t, zeros after the last.
+            const __m512i start = compress(kstarts, index);
+            const __m512i len = _mm512_sub_epi8(compress(kends, index), start);
+            // Each byte's column in its pair, and its pair's operands.
+            const __m512i a0 = lookup(start, first), b0 = lookup(start, second);
+            const __m512i la = lookup(len, first), lb = lookup(len, second);
+            const __m512i col = _mm512_sub_epi8(index, a0);
+            const __mmask64 in_a = _mm512_cmplt_epu8_mask(col, la),
+                            in_b = _mm512_cmplt_epu8_mask(col, lb);
+            // The first operand's digit in its own byte, the second's brought under
+            // it.
+            const __m512i da = _mm512_maskz_mov_epi8(in_a, d);
+            const __m512i s =
+                _mm512_mask_add_epi8(da, in_b, da, lookup(d, _mm512_add_epi8(b0, col)));
+            // The carries across every pair at once: bytes between the columns
+            // are 0, and stop them.
+            const u64 g = _mm512_cmpgt_epu8_mask(s, bytes(9)),
+                      x = _mm512_cmpge_epu8_mask(s, bytes(9));
+            const u64 into = (g + x) ^ g ^ x;
+            const u64 columns = _cvtmask64_u64(in_a) | _cvtmask64_u64(in_b);
+            const u64 after = columns << 1 & ~columns; // each sum's carry out, if it has one
+            // Every sum's line feed, the last one's too, which is taken back
+            // at the end.
+            const u64 feeds = after << 1 & span;
+            __m512i sums = _mm512_mask_add_epi8(s, into, s, bytes(1));
+            sums = _mm512_mask_mov_epi8(sums, feeds, bytes(20));
+            const u64 kept = ((columns | (into & after)) & span) | feeds;
+            _mm512_storeu_si512(to, compress(kept, lookup(digit_table, sums)));
+            to += std::popcount(kept);
+            at += last;
+            left -= pairs;
+        }
+        if (!ahead)
+            break;
     }
     p = at;
     out = to;
     count = left;
+    return more;
+}
+
+AVX512 void short_pairs_avx512(const char *&p, const char *end, long long &count, char *&out,
+                               const char *out_end)
+{
+    const bool any = count > 0;
+    if (walk<false>(p, end, count, out, out_end))
+        walk<true>(p, end, count, out, out_end);
+    // The last sum of all has no line feed: it is the last byte written.
+    if (count == 0 && any)
+        out--;
 }
 
 // The kernels taken from the AVX2 path, through its table.

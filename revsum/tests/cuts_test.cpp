@@ -130,6 +130,16 @@ std::string short_pairs_across_windows(std::size_t pairs)
     return s;
 }
 
+// A run of short pairs with a byte that is no digit in an operand some 6,000
+// bytes in, and a zero byte some 3,000 bytes after it.
+std::string far_into_a_run()
+{
+    std::string s = short_pairs_across_windows(480);
+    s[s.find_first_of("0123456789", 6000)] = 'a';
+    s[s.find_first_of("0123456789", 9000)] = '\0';
+    return s;
+}
+
 struct short_case {
     const char *what;
     std::string input;
@@ -164,6 +174,9 @@ TEST(Cuts, ShortPairsInAndAcrossWindows)
          "9 " + nines(40, true) + " " + nines(21, false) + " 1 " + nines(60, false) + " 1\n" +
              nines(33, false) + " " + nines(33, true) + ones},
         {"pairs crossing windows' ends at every offset", short_pairs_across_windows(40)},
+        {"a run of pairs long past its first windows, across the stretches classified ahead",
+         short_pairs_across_windows(480)},
+        {"a byte that is no digit, then a zero byte, far into a run", far_into_a_run()},
         {"a byte that is no digit after pairs in the same window",
          "99 1 2 3 4 5 6 7a 8 9 1 2 3 4 5 6 /7 8 9 : 1 2 3" + ones},
         {"a zero byte in an operand after pairs in the same window", "99 1 2 3 4 5 6 7\0"
