@@ -180,13 +180,14 @@ template <class Layout, class Path>
 // Every layout of a line, in line_layout's order: each path's table takes its
 // short_lines kernels from this one list (each_layout).
 template <class... Layouts> struct layout_list {
+    static constexpr std::size_t size = sizeof...(Layouts);
 };
 using every_layout = layout_list<listing_line, tsv_line>;
 
 template <class... Layouts> constexpr bool in_order(layout_list<Layouts...>)
 {
     std::size_t at = 0;
-    return sizeof...(Layouts) == line_layouts &&
+    return layout_list<Layouts...>::size == line_layouts &&
            ((static_cast<std::size_t>(Layouts::id) == at++) && ...);
 }
 static_assert(in_order(every_layout{}), "one layout for each line_layout, in its order");

@@ -55,11 +55,10 @@ template <class Setting = no_setting> auto each_path()
 {
     std::vector<path_case> cases;
     const auto built = built_paths();
-    for (const char *setting : Setting::names)
-        std::transform(built.begin(), built.end(), std::back_inserter(cases),
-                       [&](const kernels *k) {
-                           return path_case{k->name, setting};
-                       });
+    for (const char *setting : Setting::names) {
+        const auto with_setting = [&](const kernels *k) { return path_case{k->name, setting}; };
+        std::transform(built.begin(), built.end(), std::back_inserter(cases), with_setting);
+    }
     return ::testing::ValuesIn(cases);
 }
 
