@@ -140,3 +140,24 @@ TEST(FileOutput, SumsGoOutBeforeEachWaitAsIntoAPipe)
 TEST(FileOutput, WriteErrorsAreThoseOfAPipe) { same_write_errors(sum_cases, sum_inputs()[1]); }
 
 } // namespace
+
+// A put into a buffer filled to the end of the room that reserve gave, as a
+// long sum's columns leave it before its last column and line feed: the
+// buffer makes room, into a pipe and into a file at each offset.
+TEST(FileOutput, APutAfterTheRoomIsFilledMakesRoom)
+{
+    for (std::int64_t at : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{out_block} - 1}) {
+        into_file to(at);
+        std::string got;
+        const sink s = memory_sink(got);
+        output o{s, 0, 0};
+        char *p = reserve(o, out_block);
+        const auto filled = static_cast<std::size_t>(room_end() - p);
+        std::fill(p, p + filled, '7');
+        commit(o, p + filled);
+        put(o, "1\n");
+        flush(o);
+        EXPECT_EQ(o.err, 0) << "at " << at;
+        EXPECT_TRUE(got == std::string(filled, '7') + "1\n") << "at " << at << ": " << got.size();
+    }
+}
