@@ -161,3 +161,29 @@ TEST(FileOutput, APutAfterTheRoomIsFilledMakesRoom)
         EXPECT_TRUE(got == std::string(filled, '7') + "1\n") << "at " << at << ": " << got.size();
     }
 }
+
+// Reserves that take the buffer to its whole size, past the room it keeps
+// for a block and a window's lines, into a file from its start: what is past
+// the file's first boundary stays buffered, though the next reserve then asks
+// for exactly what is left.
+TEST(FileOutput, AReserveOfAllThatIsLeftKeepsWhatIsPastTheBoundary)
+{
+    into_file to(0);
+    memory_file f{0, {}, {}};
+    const sink s = file_sink(f, file_fault_cases[0]);
+    output o{s, 0, 0};
+    std::string want;
+    const auto fill = [&](std::size_t n, char c, std::size_t used) {
+        char *p = reserve(o, n);
+        const std::size_t k = used == 0 ? static_cast<std::size_t>(room_end() - p) : used;
+        std::fill(p, p + k, c);
+        commit(o, p + k);
+        want.append(k, c);
+    };
+    fill(out_block, 'a', out_block - 1); // short of the boundary
+    fill(out_block / 2 + 1, 'b', 0);     // the buffer whole, past the boundary
+    fill(out_block, 'c', 2);             // exactly what is left
+    flush(o);
+    EXPECT_TRUE(f.bytes == want) << f.bytes.size() << " bytes against " << want.size();
+    EXPECT_EQ(off_blocks(f, out_block), 0U);
+}
