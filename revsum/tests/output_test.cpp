@@ -175,6 +175,7 @@ TEST(FileOutput, AReserveOfAllThatIsLeftKeepsWhatIsPastTheBoundary)
     std::string want;
     const auto fill = [&](std::size_t n, char c, std::size_t used) {
         char *p = reserve(o, n);
+        EXPECT_GE(room_end() - p, static_cast<std::ptrdiff_t>(n)) << "room for " << n;
         const std::size_t k = used == 0 ? static_cast<std::size_t>(room_end() - p) : used;
         std::fill(p, p + k, c);
         commit(o, p + k);
