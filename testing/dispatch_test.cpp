@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,41 @@ TEST(Dispatch, AnUnknownNameIsRefusedAndNothingChanges)
             EXPECT_EQ(&path(), k) << name;
         }
     }
+}
+
+// The flags that Linux lists for the first processor in /proc/cpuinfo, or none
+// where it lists none: what the processor has, told by the system, not by the
+// checks that the paths make.
+std::vector<std::string> cpu_flags()
+{
+    std::ifstream info("/proc/cpuinfo");
+    std::vector<std::string> flags;
+    for (std::string line; std::getline(info, line);) {
+        if (line.rfind("flags", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(line.find(':') + 1));
+        for (std::string w; words >> w;)
+            flags.push_back(w);
+        break;
+    }
+    return flags;
+}
+
+// A path's own check must not turn it down where the processor runs it: on
+// an x86-64 processor with every extension that any path may ask for (cpu.h),
+// in the names Linux gives them, each path built runs.
+TEST(Dispatch, EveryPathRunsWhereTheProcessorHasEveryExtension)
+{
+#if defined(__linux__) && defined(__x86_64__)
+    const auto flags = cpu_flags();
+    for (const char *want : {"avx2", "bmi1", "bmi2", "popcnt", "avx512f", "avx512bw", "avx512vl",
+                             "avx512vbmi", "avx512_vbmi2", "avx512_bitalg", "avx512_vpopcntdq"})
+        if (std::find(flags.begin(), flags.end(), want) == flags.end())
+            GTEST_SKIP() << "this processor has no " << want;
+    EXPECT_EQ(names_of(runnable_paths()), names_of(built_paths()));
+#else
+    GTEST_SKIP() << "the extensions are asked of Linux on x86-64 alone";
+#endif
 }
 
 // Each path this build has, by name: in use once asked for where this

@@ -138,3 +138,29 @@ TEST(FileOutput, WriteErrorsAreThoseOfAPipe)
 }
 
 } // namespace
+
+// The buffer filled with whole lines to the end of its room, into a file from
+// its start, then a reserve that fits exactly once what is before the file's
+// first boundary has gone: only that goes, and the rest stays buffered.
+TEST(FileOutput, AReserveThatFitsOnceTheBlockGoesKeepsTheRest)
+{
+    into_file to(0);
+    memory_file f{0, {}, {}};
+    const sink s = file_sink(f, file_fault_cases[0]);
+    output o{s, 0, 0};
+    const auto room = static_cast<std::size_t>(room_end() - reserve(o, 0));
+    const std::string line = std::string(63, 'n') + '\n';
+    std::string want;
+    for (std::size_t i = 0; i < room / line.size(); i++) {
+        put(o, line);
+        want += line;
+    }
+    ASSERT_EQ(o.len, room);
+    char *p = reserve(o, out_block); // the room once the block before the boundary goes
+    std::copy_n("ab\n", 3, p);
+    commit(o, p + 3);
+    want += "ab\n";
+    flush(o);
+    EXPECT_TRUE(f.bytes == want) << f.bytes.size() << " bytes against " << want.size();
+    EXPECT_EQ(off_blocks(f, out_block), 0U);
+}

@@ -140,6 +140,17 @@ std::string far_into_a_run()
     return s;
 }
 
+// Pairs of 32 bytes each, operands of 15 digits and the whitespace before
+// them, so that a window starts exactly where each stretch classified ahead
+// ends.
+std::string pairs_of_32_bytes()
+{
+    std::string s = "400";
+    for (std::size_t i = 0; i < 400; i++)
+        s.append(" ").append(nines(15, i % 2 == 0)).append(" ").append(nines(15, i % 3 == 0));
+    return s;
+}
+
 struct short_case {
     const char *what;
     std::string input;
@@ -177,6 +188,7 @@ TEST(Cuts, ShortPairsInAndAcrossWindows)
         {"a run of pairs long past its first windows, across the stretches classified ahead",
          short_pairs_across_windows(480)},
         {"a byte that is no digit, then a zero byte, far into a run", far_into_a_run()},
+        {"windows that start where a stretch classified ahead ends", pairs_of_32_bytes()},
         {"a byte that is no digit after pairs in the same window",
          "99 1 2 3 4 5 6 7a 8 9 1 2 3 4 5 6 /7 8 9 : 1 2 3" + ones},
         {"a zero byte in an operand after pairs in the same window", "99 1 2 3 4 5 6 7\0"

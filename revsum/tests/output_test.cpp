@@ -140,3 +140,51 @@ TEST(FileOutput, SumsGoOutBeforeEachWaitAsIntoAPipe)
 TEST(FileOutput, WriteErrorsAreThoseOfAPipe) { same_write_errors(sum_cases, sum_inputs()[1]); }
 
 } // namespace
+
+// A put into a buffer filled to the end of the room that reserve gave, as a
+// long sum's columns leave it before its last column and line feed: the
+// buffer makes room, into a pipe and into a file at each offset.
+TEST(FileOutput, APutAfterTheRoomIsFilledMakesRoom)
+{
+    for (std::int64_t at : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{out_block} - 1}) {
+        into_file to(at);
+        std::string got;
+        const sink s = memory_sink(got);
+        output o{s, 0, 0};
+        char *p = reserve(o, out_block);
+        const auto filled = static_cast<std::size_t>(room_end() - p);
+        std::fill(p, p + filled, '7');
+        commit(o, p + filled);
+        put(o, "1\n");
+        flush(o);
+        EXPECT_EQ(o.err, 0) << "at " << at;
+        EXPECT_TRUE(got == std::string(filled, '7') + "1\n") << "at " << at << ": " << got.size();
+    }
+}
+
+// Reserves that take the buffer to its whole size, past the room it keeps
+// for a block and a window's lines, into a file from its start: what is past
+// the file's first boundary stays buffered, though the next reserve then asks
+// for exactly what is left.
+TEST(FileOutput, AReserveOfAllThatIsLeftKeepsWhatIsPastTheBoundary)
+{
+    into_file to(0);
+    memory_file f{0, {}, {}};
+    const sink s = file_sink(f, file_fault_cases[0]);
+    output o{s, 0, 0};
+    std::string want;
+    const auto fill = [&](std::size_t n, char c, std::size_t used) {
+        char *p = reserve(o, n);
+        EXPECT_GE(room_end() - p, static_cast<std::ptrdiff_t>(n)) << "room for " << n;
+        const std::size_t k = used == 0 ? static_cast<std::size_t>(room_end() - p) : used;
+        std::fill(p, p + k, c);
+        commit(o, p + k);
+        want.append(k, c);
+    };
+    fill(out_block, 'a', out_block - 1); // short of the boundary
+    fill(out_block / 2 + 1, 'b', 0);     // the buffer whole, past the boundary
+    fill(out_block, 'c', 2);             // exactly what is left
+    flush(o);
+    EXPECT_TRUE(f.bytes == want) << f.bytes.size() << " bytes against " << want.size();
+    EXPECT_EQ(off_blocks(f, out_block), 0U);
+}
