@@ -250,11 +250,13 @@ TEST(Cuts, ShortPairsFillTheOutputInTheirWindows)
 }
 
 // The short pairs' walk on its own, given each output room from none to past
-// two windows' sums: it writes nothing past the room's end, however many
-// pairs a window holds, and what it writes is the start of the sums.
+// two windows' sums, then rooms a few bytes apart to past the sums of runs
+// long enough for the stretches classified ahead: it writes nothing past the
+// room's end, however many pairs a window holds, and what it writes is the
+// start of the sums.
 TEST(Cuts, ShortPairsStopAtTheOutputsRoom)
 {
-    constexpr long long pairs = 64;
+    constexpr long long pairs = 2048;
     std::string input;
     for (long long i = 0; i < pairs; i++)
         input += nines(static_cast<std::size_t>(1 + i * 5 % 13), false) + " 1 ";
@@ -263,9 +265,9 @@ TEST(Cuts, ShortPairsStopAtTheOutputsRoom)
     const std::string want = reference_sums(std::to_string(pairs) + " " + input, used);
     static_assert(short_pairs_overread <= 64);
     input.append(64, ' '); // room for the loads past the end
-    constexpr std::size_t guard = 64;
+    constexpr std::size_t guard = 8192; // past any window or stretch
     on_each_path([&] {
-        for (std::size_t room = 0; room <= 160; room++) {
+        for (std::size_t room = 0; room <= want.size() + 64; room += room < 160 ? 1 : 7) {
             std::string out(room + guard, '#');
             const char *p = input.data();
             long long count = pairs;
