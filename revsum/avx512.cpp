@@ -124,21 +124,15 @@ template <bool ahead>
     u64 spaces[chunks + 1], digits[chunks + 1];
     int alone = 0; // windows walked, while not ahead
     bool more = true;
-    while (more && left > 0 && end - at >= 64 && out_end - to >= 64) {
-        const char *const base = at;
-        const std::size_t bytes_left = static_cast<std::size_t>(end - base);
-        for (int c = 0; ahead && c <= chunks; c++) {
-            // No byte at or past end is read; its bits stay 0, and no window
-            // that holds it is summed.
-            const std::size_t from = std::size_t{64} * static_cast<std::size_t>(c);
-            const std::size_t here = from < bytes_left ? bytes_left - from : 0;
-            const __mmask64 valid =
-                _bzhi_u64(~u64{0}, static_cast<unsigned>(here < 64 ? here : 64));
-            const __m512i v = _mm512_maskz_loadu_epi8(valid, base + from);
-            spaces[c] = _mm512_mask_cmpeq_epi8_mask(valid, _mm512_shuffle_epi8(lut, v), v);
-            digits[c] = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9)) & valid;
-        }
-        while (left > 0 && end - at >= 64 && out_end - to >= 64 &&
+    // The windows from at, in the stretch from base. One of a stretch whose
+    // input and output both have room for every window it can hold (roomy)
+    // needs no check of either before each window: a window writes no more
+    // than the bytes it moves past, as its sums and line feeds are kept only
+    // in its pairs' own bytes. One of a stretch that holds no byte that is
+    // neither whitespace nor a digit (clean) needs no look at its digits.
+    // Returns whether the run may go on.
+    const auto windows = [&]<bool roomy, bool clean>(const char *const base) AVX512 -> bool {
+        while (left > 0 && (roomy || (end - at >= 64 && out_end - to >= 64)) &&
                (ahead ? at - base < std::ptrdiff_t{64} * chunks : alone < windows_alone)) {
             u64 space = 0, digit = 0;
             if constexpr (ahead) {
@@ -151,7 +145,7 @@ template <bool ahead>
                     return of[chunk] >> shift | (of[chunk + 1] << 1) << (63 - shift);
                 };
                 space = bits_at(spaces);
-                digit = bits_at(digits);
+                digit = clean ? 0 : bits_at(digits);
             } else {
                 const __m512i v = load(at);
                 space = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(lut, v), v);
@@ -167,15 +161,13 @@ template <bool ahead>
             // last pair whose end is in the window, as when every pair is taken.
             // Whether they are all taken is checked beside it.
             long long pairs = std::popcount(seconds);
-            int last = 63 - std::countl_zero(seconds);
-            const u64 wrong = ~(space | digit); // bytes no pair taken holds
+            int last = 63 ^ std::countl_zero(seconds | 1);  // wrong only where there is no pair
+            const u64 wrong = clean ? 0 : ~(space | digit); // bytes no pair taken holds
             if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
                 pairs = std::popcount(
                     _bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
-                if (pairs == 0) {
-                    more = false;
-                    break; // not one pair to take in the window
-                }
+                if (pairs == 0)
+                    return false; // not one pair to take in the window
                 pairs = pairs < left ? pairs : left;
                 last = std::countr_zero(_pdep_u64(u64{1} << (pairs - 1), seconds));
             }
@@ -226,6 +218,39 @@ template <bool ahead>
             at += last;
             left -= pairs;
         }
+        return true;
+    };
+    // A stretch from base: its bits classified, ahead, then its windows.
+    const auto stretch = [&]<bool roomy>(const char *const base) AVX512 -> bool {
+        const std::size_t bytes_left = static_cast<std::size_t>(end - base);
+        u64 wrong_any = 0;
+        for (int c = 0; ahead && c <= chunks; c++) {
+            // No byte at or past end is read; its bits stay 0, and no window
+            // that holds it is summed.
+            const std::size_t from = std::size_t{64} * static_cast<std::size_t>(c);
+            const std::size_t here = from < bytes_left ? bytes_left - from : 0;
+            const __mmask64 valid =
+                roomy ? ~u64{0} : _bzhi_u64(~u64{0}, static_cast<unsigned>(here < 64 ? here : 64));
+            const __m512i v = _mm512_maskz_loadu_epi8(valid, base + from);
+            spaces[c] = _mm512_mask_cmpeq_epi8_mask(valid, _mm512_shuffle_epi8(lut, v), v);
+            digits[c] = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9)) & valid;
+            wrong_any |= ~(spaces[c] | digits[c]);
+        }
+        if constexpr (roomy) {
+            if (wrong_any == 0)
+                return windows.template operator()<true, true>(base);
+        }
+        return windows.template operator()<roomy, false>(base);
+    };
+    while (more && left > 0 && end - at >= 64 && out_end - to >= 64) {
+        const std::ptrdiff_t room = std::ptrdiff_t{64} * (chunks + 1);
+        if constexpr (ahead) {
+            if (end - at >= room && out_end - to >= room) {
+                more = stretch.template operator()<true>(at);
+                continue;
+            }
+        }
+        more = stretch.template operator()<false>(at);
         if (!ahead)
             break;
     }
