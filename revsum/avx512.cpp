@@ -163,7 +163,8 @@ template <bool ahead>
             long long pairs = std::popcount(seconds);
             int last = 63 ^ std::countl_zero(seconds | 1);  // wrong only where there is no pair
             const u64 wrong = clean ? 0 : ~(space | digit); // bytes no pair taken holds
-            if (pairs == 0 || pairs > left || _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0) {
+            if (pairs == 0 || pairs > left ||
+                (!clean && _bzhi_u64(wrong, static_cast<unsigned>(last)) != 0)) {
                 pairs = std::popcount(
                     _bzhi_u64(seconds, static_cast<unsigned>(std::countr_zero(wrong))));
                 if (pairs == 0)
