@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // What the code here uses: no VL (no AVX-512 forms of narrower vectors).
 #define AVX512_EXTENSIONS "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
@@ -130,8 +131,9 @@ template <bool ahead>
     // than the bytes it moves past, as its sums and line feeds are kept only
     // in its pairs' own bytes. One of a stretch that holds no byte that is
     // neither whitespace nor a digit (clean) needs no look at its digits.
-    // Returns whether the run may go on.
-    const auto windows = [&]<bool roomy, bool clean>(const char *const base) AVX512 -> bool {
+    // Each case is a type (std::bool_constant), so that each is a walk of
+    // its own. Returns whether the run may go on.
+    const auto windows = [&](auto roomy, auto clean, const char *const base) AVX512 -> bool {
         while (left > 0 && (roomy || (end - at >= 64 && out_end - to >= 64)) &&
                (ahead ? at - base < std::ptrdiff_t{64} * chunks : alone < windows_alone)) {
             u64 space = 0, digit = 0;
@@ -222,7 +224,7 @@ template <bool ahead>
         return true;
     };
     // A stretch from base: its bits classified, ahead, then its windows.
-    const auto stretch = [&]<bool roomy>(const char *const base) AVX512 -> bool {
+    const auto stretch = [&](auto roomy, const char *const base) AVX512 -> bool {
         const std::size_t bytes_left = static_cast<std::size_t>(end - base);
         u64 wrong_any = 0;
         for (int c = 0; ahead && c <= chunks; c++) {
@@ -237,21 +239,21 @@ template <bool ahead>
             digits[c] = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, bytes('0')), bytes(9)) & valid;
             wrong_any |= ~(spaces[c] | digits[c]);
         }
-        if constexpr (roomy) {
+        if constexpr (decltype(roomy)::value) {
             if (wrong_any == 0)
-                return windows.template operator()<true, true>(base);
+                return windows(std::true_type{}, std::true_type{}, base);
         }
-        return windows.template operator()<roomy, false>(base);
+        return windows(roomy, std::false_type{}, base);
     };
     while (more && left > 0 && end - at >= 64 && out_end - to >= 64) {
         const std::ptrdiff_t room = std::ptrdiff_t{64} * (chunks + 1);
         if constexpr (ahead) {
             if (end - at >= room && out_end - to >= room) {
-                more = stretch.template operator()<true>(at);
+                more = stretch(std::true_type{}, at);
                 continue;
             }
         }
-        more = stretch.template operator()<false>(at);
+        more = stretch(std::false_type{}, at);
         if (!ahead)
             break;
     }

@@ -264,7 +264,7 @@ TEST(Cuts, ShortPairsStopAtTheOutputsRoom)
     std::size_t used = 0;
     const std::string want = reference_sums(std::to_string(pairs) + " " + input, used);
     static_assert(short_pairs_overread <= 64);
-    input.append(64, ' '); // room for the loads past the end
+    input.append(64, ' ');              // room for the loads past the end
     constexpr std::size_t guard = 8192; // past any window or stretch
     on_each_path([&] {
         for (std::size_t room = 0; room <= want.size() + 64; room += room < 160 ? 1 : 7) {
