@@ -126,11 +126,14 @@ template <bool ahead>
     int alone = 0; // windows walked, while not ahead
     bool more = true;
     // The windows from at, in the stretch from base. One of a stretch whose
-    // input and output both have room for every window it can hold (roomy)
-    // needs no check of either before each window: a window writes no more
-    // than the bytes it moves past, as its sums and line feeds are kept only
-    // in its pairs' own bytes. One of a stretch that holds no byte that is
-    // neither whitespace nor a digit (clean) needs no look at its digits.
+    // input and output both have room for every window it can hold (roomy:
+    // room bytes, below) needs no check of either before each window: the
+    // windows start in the stretch's first 64 * chunks bytes, and a window
+    // keeps no more output than the bytes it moves past, as its sums and
+    // line feeds are kept only in its pairs' own bytes, so each window's
+    // load and store of 64 bytes stay in that room. One of a stretch that
+    // holds no byte that is neither whitespace nor a digit (clean) needs no
+    // look at its digits.
     // Each case is a type (std::bool_constant), so that each is a walk of
     // its own. Returns whether the run may go on.
     const auto windows = [&](auto roomy, auto clean, const char *const base) AVX512 -> bool {
