@@ -49,6 +49,8 @@ if [ "${1-}" = --compare ]; then
 fi
 
 cd "$(dirname "$0")/.."
+# What a tarball ships (doc, shipped, shipped_list).
+. packaging/shipped.sh
 [ "$(id -u)" -eq 0 ] || { echo "check-release.sh: run it as root" >&2; exit 1; }
 tree=$PWD
 version=$(dpkg-parsechangelog -S Version)
@@ -113,16 +115,6 @@ files=$(cd "$dist" && ls)
 declare -A emulator=([x86_64-linux]='' [i686-linux]=qemu-i386 [aarch64-linux]=qemu-aarch64
     [armhf-linux]=qemu-arm [ppc64el-linux]=qemu-ppc64le [riscv64-linux]=qemu-riscv64
     [s390x-linux]=qemu-s390x)
-# What a tarball ships besides the programs, and where the tree has it.
-doc=share/doc/namecode-revsum
-declare -A shipped=([share/man/man1/namecode.1]=man/namecode.1 [share/man/man1/revsum.1]=man/revsum.1
-    [$doc/README.md]=README.md [$doc/LICENSE]=LICENSE [$doc/HACKING.md]=HACKING.md
-    [$doc/doc/large-inputs.md]=doc/large-inputs.md [$doc/bench/RESULTS.md]=bench/RESULTS.md
-    [$doc/doc/design.md]=doc/design.md [$doc/doc/platforms.md]=doc/platforms.md
-    [$doc/doc/testing.md]=doc/testing.md
-    [$doc/bench/chart.svg]=bench/chart.svg)
-for f in names.txt names.expected pairs.txt pairs.expected; do shipped[$doc/examples/$f]=examples/$f; done
-want=$(printf '%s\n' bin/namecode bin/revsum "${!shipped[@]}" | sort)
 empty=$scratch/empty
 mkdir "$empty"
 for target in x86_64-linux i686-linux aarch64-linux armhf-linux ppc64el-linux riscv64-linux s390x-linux; do
@@ -133,7 +125,7 @@ for target in x86_64-linux i686-linux aarch64-linux armhf-linux ppc64el-linux ri
     [ "$(ls "$unpacked")" = "$name-$target" ] || { echo "$tarball: not one top folder $name-$target/"; exit 1; }
     top=$unpacked/$name-$target
     have=$(cd "$top" && find . -type f | sed 's|^\./||' | sort)
-    [ "$have" = "$want" ] || { echo "$tarball should hold exactly:"; echo "$want"; echo "it holds:"; echo "$have"; exit 1; }
+    [ "$have" = "$shipped_list" ] || { echo "$tarball should hold exactly:"; echo "$shipped_list"; echo "it holds:"; echo "$have"; exit 1; }
     for f in "${!shipped[@]}"; do
         cmp "$top/$f" "$first/${shipped[$f]}" || { echo "$tarball: $f is not the tree's ${shipped[$f]}"; exit 1; }
     done

@@ -21,6 +21,8 @@
 set -euo pipefail
 build=${1:?usage: testing/install.sh BUILD_DIR}
 cd "$(dirname "$0")/.."
+# What is installed (doc, shipped, shipped_list).
+. packaging/shipped.sh
 
 manifest=$build/install_manifest.txt
 folders=$build/install_folders.txt
@@ -41,20 +43,10 @@ install_into() {
     cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
         { cat "$scratch/install.log"; echo "cmake --install failed"; exit 1; }
 
-    # What is installed, and where the tree has it.
-    doc=share/doc/namecode-revsum
-    declare -A from=([share/man/man1/namecode.1]=man/namecode.1 [share/man/man1/revsum.1]=man/revsum.1
-        [$doc/README.md]=README.md [$doc/HACKING.md]=HACKING.md [$doc/LICENSE]=LICENSE
-        [$doc/doc/large-inputs.md]=doc/large-inputs.md [$doc/bench/RESULTS.md]=bench/RESULTS.md
-        [$doc/doc/design.md]=doc/design.md [$doc/doc/platforms.md]=doc/platforms.md
-        [$doc/doc/testing.md]=doc/testing.md
-        [$doc/bench/chart.svg]=bench/chart.svg)
-    for f in names.txt names.expected pairs.txt pairs.expected; do from[$doc/examples/$f]=examples/$f; done
-    want=$(printf '%s\n' bin/namecode bin/revsum "${!from[@]}" | sort)
     have=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
-    [ "$have" = "$want" ] || { printf 'cmake --install should install exactly:\n%s\nit installs:\n%s\n' "$want" "$have"; exit 1; }
-    for f in "${!from[@]}"; do
-        cmp "$prefix/$f" "${from[$f]}" || { echo "the installed $f is not the tree's ${from[$f]}"; exit 1; }
+    [ "$have" = "$shipped_list" ] || { printf 'cmake --install should install exactly:\n%s\nit installs:\n%s\n' "$shipped_list" "$have"; exit 1; }
+    for f in "${!shipped[@]}"; do
+        cmp "$prefix/$f" "${shipped[$f]}" || { echo "the installed $f is not the tree's ${shipped[$f]}"; exit 1; }
     done
     "$prefix/bin/namecode" <examples/names.txt | cmp - examples/names.expected
     "$prefix/bin/revsum" <examples/pairs.txt | cmp - examples/pairs.expected
